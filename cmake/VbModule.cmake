@@ -1,0 +1,27 @@
+# One static library per source folder, with its *_test.cpp files gathered into one test program.
+
+add_library(vb_options INTERFACE)
+target_compile_options(vb_options INTERFACE -Wall -Wextra $<$<BOOL:${VB_WERROR}>:-Werror>)
+target_compile_definitions(vb_options INTERFACE VB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLM_FORCE_XYZW_ONLY)
+if(VB_SANITIZE)
+  target_compile_options(vb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(vb_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vb_module(NAME name DEPS public-deps... [PRIVATE private-deps...] [TEST_DEPS deps...])
+function(vb_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  add_library(vb_${M_NAME} STATIC ${sources})
+  target_include_directories(vb_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(vb_${M_NAME} PUBLIC vb_options ${M_DEPS} PRIVATE ${M_PRIVATE})
+
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests AND VB_BUILD_TESTS)
+    add_executable(vb_${M_NAME}_tests ${tests})
+    target_link_libraries(vb_${M_NAME}_tests PRIVATE vb_${M_NAME} vb_testing ${M_TEST_DEPS} GTest::gtest_main)
+    add_test(NAME ${M_NAME} COMMAND vb_${M_NAME}_tests WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()

@@ -1,0 +1,197 @@
+#pragma once
+// The type registry: every component type describes itself once (fields, methods), and each library
+// folder lists its types in one registration function called by the app and the test harness.
+//
+//   void CustomGameManager::describe(vb::TypeInfo<CustomGameManager>& t) {
+//       t.field("Player", &CustomGameManager::Player).method("NextMission", &CustomGameManager::NextMission);
+//   }
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Codec.h"
+#include "platform/core/Component.h"
+#include "platform/core/TypeDesc.h"
+#include "platform/core/TypeName.h"
+
+namespace vb {
+
+class Engine;
+class System;
+
+template <class T>
+class TypeInfo;
+
+template <class T>
+concept Describable = requires(TypeInfo<T>& t) { T::describe(t); };
+
+template <class T>
+uint32_t overriddenSteps() {
+    uint32_t steps = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) steps |= kStepFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>) steps |= kStepLateFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) steps |= kStepPhysics;
+    return steps;
+}
+
+namespace detail {
+template <class P>
+P argAs(const Arg& a) {
+    using V = std::decay_t<P>;
+    if (const V* v = std::get_if<V>(&a)) return *v;
+    if constexpr (std::is_arithmetic_v<V>) {
+        if (const int* i = std::get_if<int>(&a)) return static_cast<V>(*i);
+        if (const float* f = std::get_if<float>(&a)) return static_cast<V>(*f);
+        if (const bool* b = std::get_if<bool>(&a)) return static_cast<V>(*b);
+    }
+    return V{};
+}
+template <class P>
+constexpr ArgKind argKindFor() {
+    using V = std::decay_t<P>;
+    if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
+    else {
+        static_assert(std::is_same_v<V, std::string>, "methods take no argument or a bool, int, float or string");
+        return ArgKind::String;
+    }
+}
+}  // namespace detail
+
+template <class T>
+class TypeInfo {
+public:
+    explicit TypeInfo(TypeDesc& desc) : desc_(desc) {}
+
+    template <class V, class C>
+        requires std::is_base_of_v<C, T>
+    TypeInfo& field(std::string name, V C::*member) {
+        desc_.fields.push_back(
+            {std::move(name), KindName<V>::get(), [member](const json& j, LoadContext& c, Component* target) {
+                 if (target) return codec::read(j, static_cast<C&>(*target).*member, c);
+                 V scratch{};
+                 return codec::read(j, scratch, c);
+             }});
+        return *this;
+    }
+
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeInfo& method(std::string name, void (C::*fn)()) {
+        desc_.methods.push_back(
+            {std::move(name), ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<C&>(c).*fn)(); }});
+        return *this;
+    }
+    template <class C, class P>
+        requires std::is_base_of_v<C, T>
+    TypeInfo& method(std::string name, void (C::*fn)(P)) {
+        desc_.methods.push_back({std::move(name), detail::argKindFor<P>(), [fn](Component& c, const Arg& a) {
+                                     (static_cast<C&>(c).*fn)(detail::argAs<P>(a));
+                                 }});
+        return *this;
+    }
+
+    // Pulls in the fields and methods a base class describes.
+    template <class B>
+        requires std::is_base_of_v<B, T> && Describable<B>
+    TypeInfo& inherit() {
+        TypeInfo<B> base(desc_);
+        B::describe(base);
+        return *this;
+    }
+    // Lower orders run their creation and first-run steps before higher ones within one load.
+    TypeInfo& order(int value) {
+        desc_.order = value;
+        return *this;
+    }
+
+    TypeDesc& desc() { return desc_; }
+
+private:
+    TypeDesc& desc_;
+};
+
+class Registry {
+public:
+    Registry();
+    ~Registry();
+
+    template <class T>
+    TypeDesc& add(std::string name = kindNameOf<T>()) {
+        std::unique_lock lock(mutex_);
+        if (auto it = byType_.find(typeid(T)); it != byType_.end()) return *it->second;
+        return addLocked<T>(std::move(name));
+    }
+    // The type's description, registering it on first use (handy for components made only by code).
+    template <class T>
+    const TypeDesc& of() {
+        {
+            std::shared_lock lock(mutex_);
+            if (auto it = byType_.find(typeid(T)); it != byType_.end()) return *it->second;
+        }
+        return add<T>();
+    }
+    const TypeDesc* find(std::string_view name) const;
+    const TypeDesc* find(const std::type_info& type) const;
+    std::vector<const TypeDesc*> types() const;
+
+    template <class E>
+    void enumeration(std::string name, std::vector<std::pair<std::string, int>> entries) {
+        EnumTable<E>::name = std::move(name);
+        EnumTable<E>::entries = std::move(entries);
+    }
+
+    // Engine services (physics world, UI, ...) made once per engine, in registration order.
+    using SystemFactory = std::function<std::unique_ptr<System>(Engine&)>;
+    template <class S>
+    void system() {
+        for (auto& [type, f] : systems_)
+            if (type == typeid(S)) return;
+        systems_.emplace_back(typeid(S), [](Engine& e) { return std::make_unique<S>(e); });
+    }
+    const std::vector<std::pair<std::type_index, SystemFactory>>& systems() const { return systems_; }
+
+private:
+    template <class T>
+    TypeDesc& addLocked(std::string name) {
+        auto desc = std::make_unique<TypeDesc>();
+        desc->name = std::move(name);
+        desc->type = &typeid(T);
+        desc->steps = overriddenSteps<T>();
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            desc->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        desc->isA = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        TypeDesc& ref = *desc;
+        byType_[typeid(T)] = desc.get();
+        byName_[ref.name] = desc.get();
+        owned_.push_back(std::move(desc));
+        if constexpr (Describable<T>) {
+            TypeInfo<T> info(ref);
+            T::describe(info);
+        }
+        return ref;
+    }
+
+    mutable std::shared_mutex mutex_;
+    std::vector<std::unique_ptr<TypeDesc>> owned_;
+    std::map<std::type_index, TypeDesc*> byType_;
+    std::map<std::string, TypeDesc*, std::less<>> byName_;
+    std::vector<std::pair<std::type_index, SystemFactory>> systems_;
+};
+
+using RegisterFn = void (*)(Registry&);
+
+Registry& registryOf(Engine& engine);
+
+template <class T>
+void ensureRegistered(Engine& engine) {
+    registryOf(engine).of<T>();
+}
+
+}  // namespace vb
