@@ -50,15 +50,13 @@ Engine::~Engine() {
 
 // ---- entities and components -------------------------------------------------------------------
 
-Entity& Engine::createEntity(std::string name, Entity* parent) {
+Entity& Engine::createEntity(std::string name, Entity* parent, bool building) {
     auto owned = std::make_unique<Entity>(*this, std::move(name));
     Entity& e = *owned;
     objects_.add(e);
     entities_.push_back(std::move(owned));
-    if (parent) {
-        e.building_ = parent->building_;
-        e.setParent(parent, false);
-    }
+    e.building_ = building || (parent && parent->building_);
+    if (parent) e.setParent(parent, false);
     refreshActive(e);
     return e;
 }

@@ -50,7 +50,7 @@ public:
     Layers& layers() { return layers_; }
 
     // Entities
-    Entity& createEntity(std::string name, Entity* parent = nullptr);
+    Entity& createEntity(std::string name, Entity* parent = nullptr, bool building = false);
     void destroy(Entity& entity, float delay = 0.0f);
     void destroy(Component& component, float delay = 0.0f);
     void keepAcrossLoads(Entity& entity);
@@ -76,8 +76,8 @@ public:
     bool quitting() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 
-    // Loading: entities a loader builds go live together once all are built and configured.
-    void beginBuild(Entity& entity) { entity.building_ = true; }
+    // Loading: entities a loader creates with building = true go live together, once all of them are
+    // built and configured.
     void goLive(const std::vector<Entity*>& built);
     // Runs at the end of the current frame, after deferred destruction.
     void requestSceneChange(std::function<void()> change) { sceneChange_ = std::move(change); }
