@@ -292,6 +292,7 @@ void Engine::runFirstRuns() {
 
 void Engine::step(float frameTime) {
     frameTime = std::max(0.0f, frameTime);
+    inFrame_ = true;
     Clock& k = clock_;
     k.frameCount++;
     k.unscaledDeltaTime = frameTime;
@@ -318,6 +319,7 @@ void Engine::step(float frameTime) {
         sceneChange_ = nullptr;
         change();
     }
+    inFrame_ = false;
     for (auto& [type, s] : systems_) s->endFrame();
 }
 

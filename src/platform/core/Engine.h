@@ -72,6 +72,7 @@ public:
 
     // Frames
     void step(float frameTime);
+    bool inFrame() const { return inFrame_; }  // true while step() runs
     void quit();  // onApplicationQuit for all, then services shut down; idempotent
     bool quitting() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
@@ -135,6 +136,7 @@ private:
     std::function<void()> sceneChange_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     bool quitDone_ = false;
+    bool inFrame_ = false;
     bool quitRequested_ = false;
 };
 
