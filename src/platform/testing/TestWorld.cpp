@@ -17,11 +17,13 @@ static std::filesystem::path makeTempDir() {
     return pattern;
 }
 
-TestWorld::TestWorld(std::vector<RegisterFn> registrations, uint64_t seed) : dataDir_(makeTempDir()) {
+TestWorld::TestWorld(std::vector<RegisterFn> registrations, uint64_t seed, std::filesystem::path assetsDir)
+    : dataDir_(makeTempDir()) {
     Log::clear();
     std::vector<RegisterFn> all = platformRegistrations();
     all.insert(all.end(), registrations.begin(), registrations.end());
     EngineOptions options;
+    options.assetsDir = std::move(assetsDir);
     options.dataDir = dataDir_;
     options.seed = seed;
     engine_ = std::make_unique<Engine>(options, all);

@@ -16,7 +16,10 @@ namespace vb {
 
 class TestWorld {
 public:
-    explicit TestWorld(std::vector<RegisterFn> registrations = {}, uint64_t seed = 1);
+    static std::filesystem::path sourceDir() { return VB_SOURCE_DIR; }
+
+    explicit TestWorld(std::vector<RegisterFn> registrations = {}, uint64_t seed = 1,
+                       std::filesystem::path assetsDir = sourceDir() / "assets");
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
@@ -24,7 +27,6 @@ public:
     Engine& engine() { return *engine_; }
     SceneManager& scenes() { return *engine_->system<SceneManager>(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
-    static std::filesystem::path sourceDir() { return VB_SOURCE_DIR; }
 
     Entity& create(std::string name, Entity* parent = nullptr) { return engine_->createEntity(std::move(name), parent); }
 

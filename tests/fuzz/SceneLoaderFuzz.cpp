@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the scene and template reader: it must answer with a line or a document,
+// never crash, hang or leak. Built as a libFuzzer target (-DVB_FUZZ=ON, clang) and, in every build,
+// as a replay of the corpus and of every crash found so far.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/testing/FieldProbe.h"
+#include "platform/testing/TestWorld.h"
+
+namespace {
+
+vb::TestWorld& world() {
+    static auto* w = new vb::TestWorld({vb::registerFieldProbe}, 1,
+                                       vb::TestWorld::sourceDir() / "tests" / "fixtures" / "assets");
+    return *w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vb::Engine& engine = world().engine();
+    vb::SceneDoc doc;
+    std::string error;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (vb::SceneFile::parse(text, "fuzz.json", engine, doc, error)) {
+        // A document that passed its checks must also build.
+        vb::SceneBuilder::build(engine, doc);
+        engine.unloadScene();
+    }
+    return 0;
+}
