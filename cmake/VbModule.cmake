@@ -1,11 +1,19 @@
 # One static library per source folder, with its *_test.cpp files gathered into one test program.
 
 add_library(vb_options INTERFACE)
-target_compile_options(vb_options INTERFACE -Wall -Wextra $<$<BOOL:${VB_WERROR}>:-Werror>)
+target_compile_options(vb_options INTERFACE -Wall -Wextra $<$<BOOL:${VB_WERROR}>:-Werror>
+                                            # g++ 12 reports false overlaps in std::string at -O3
+                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_compile_definitions(vb_options INTERFACE VB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLM_FORCE_XYZW_ONLY)
 if(VB_SANITIZE)
   target_compile_options(vb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
+  target_link_options(vb_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(VB_FUZZ)
+  # Coverage for the fuzzer in every library it reaches.
+  target_compile_options(vb_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
   target_link_options(vb_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -14,6 +22,10 @@ function(vb_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  if(NOT sources)
+    message(STATUS "vb_${M_NAME}: no sources yet, left out")
+    return()
+  endif()
   add_library(vb_${M_NAME} STATIC ${sources})
   target_include_directories(vb_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vb_${M_NAME} PUBLIC vb_options ${M_DEPS} PRIVATE ${M_PRIVATE})

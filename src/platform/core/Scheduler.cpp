@@ -24,7 +24,7 @@ void Scheduler::start(Component& owner, std::string name, Sequence sequence) {
 }
 
 void Scheduler::resume(Entry& e) {
-    e.state.wait = {};
+    // Every suspension writes its own wait, so the old one needs no clearing.
     e.state.current.resume();
     if (e.state.finished) e.dead = true;
 }

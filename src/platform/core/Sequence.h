@@ -98,7 +98,13 @@ private:
 struct WaitAwaiter {
     Wait wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) noexcept { h.promise().state->wait = std::move(wait); }
+    void await_suspend(Sequence::Handle h) noexcept {
+        Wait& w = h.promise().state->wait;
+        w.kind = wait.kind;
+        w.until = wait.until;
+        w.frame = wait.frame;
+        if (wait.predicate || w.predicate) w.predicate = std::move(wait.predicate);
+    }
     void await_resume() const noexcept {}
 };
 
