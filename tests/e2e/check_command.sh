@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# velbrook --check: silent and 0 for good files, one line per bad file and non-zero otherwise.
+set -u
+velbrook=$1
+root=$2
+fail() { echo "FAIL: $*"; exit 1; }
+
+scenes=$(ls "$root"/assets/scenes/*.json "$root"/assets/templates/*.json 2>/dev/null | grep -v '/build\.json$')
+# shellcheck disable=SC2086
+out=$("$velbrook" --check $scenes 2>&1) || fail "real scenes rejected: $out"
+[ -z "$out" ] || fail "real scenes printed: $out"
+
+bad=$(mktemp)
+trap 'rm -f "$bad"' EXIT
+echo '{"entities": [{"id": "a", "components": [{"type": "AudioSource", "volume": "loud"}]}]}' >"$bad"
+out=$("$velbrook" --check "$bad" 2>&1) && fail "a bad file passed"
+expected="$bad: entity \"a\", component \"AudioSource\", field \"volume\": expected a number, got a string"
+[ "$out" = "$expected" ] || fail "unexpected line: $out"
+echo "check command: 2 passed, 0 failed"
