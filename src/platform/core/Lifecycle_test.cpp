@@ -12,8 +12,13 @@ std::vector<std::string> trace;
 // Records every step it receives, prefixed with its entity's name.
 class Probe : public Component {
 public:
-    static void describe(TypeInfo<Probe>& t) { t.field("label", &Probe::label); }
+    static void describe(TypeInfo<Probe>& t) {
+        t.field("label", &Probe::label).method("Poke", &Probe::Poke).method("Rename", &Probe::Rename);
+    }
     std::string label;
+    int pokes = 0;
+    void Poke() { ++pokes; }
+    void Rename(std::string to) { label = std::move(to); }
     void note(const char* step) { trace.push_back(entity().name() + ":" + step); }
     void onCreate() override { note("create"); }
     void onActivate() override { note("activate"); }
@@ -179,4 +184,12 @@ TEST(Queries, TagsTypesAndMessages) {
     EXPECT_EQ(world.engine().findAll<Probe>(true).size(), 2u);
     EXPECT_EQ(a.getComponentInChildren<Probe>()->label, "c");
     EXPECT_EQ(c.getComponentInParent<Probe>()->label, "c");
+
+    Probe& second = c.addComponent<Probe>();
+    world.engine().sendMessage(c, "Poke");
+    world.engine().sendMessage(c, "Rename", std::string("renamed"));
+    world.engine().sendMessage(c, "NobodyHasThis");  // nothing happens
+    EXPECT_EQ(second.pokes, 1);
+    EXPECT_EQ(c.getComponent<Probe>()->pokes, 1);
+    EXPECT_EQ(second.label, "renamed");
 }
