@@ -1,6 +1,8 @@
 #include "app/Registrations.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/scene/SceneManager.h"
 
 namespace vb {
@@ -9,6 +11,8 @@ std::vector<RegisterFn> allRegistrations() {
     return {
         registerSceneTypes,
         registerAudioTypes,
+        registerInputTypes,
+        registerUiTypes,
     };
 }
 

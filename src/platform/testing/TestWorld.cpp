@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/core/Log.h"
 
 namespace vb {
 
-std::vector<RegisterFn> platformRegistrations() { return {registerSceneTypes, registerAudioTypes}; }
+std::vector<RegisterFn> platformRegistrations() {
+    return {registerSceneTypes, registerAudioTypes, registerInputTypes, registerUiTypes};
+}
 
 static std::filesystem::path makeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velbrook-test-XXXXXX").string();
