@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/scene/SceneManager.h"
 
@@ -13,6 +14,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerAudioTypes,
         registerInputTypes,
         registerUiTypes,
+        registerPhysicsTypes,
     };
 }
 

@@ -1,0 +1,101 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace vb {
+
+namespace {
+
+void loadMatrix(Engine& engine, CollisionMatrix& matrix) {
+    auto file = engine.options().assetsDir / "config" / "layers.json";
+    std::ifstream in(file);
+    if (!in) return;  // the engine has said so already
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    if (!j.is_discarded() && !matrix.load(j, engine.layers(), "config/layers.json", error)) log(error);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : System(engine) {
+    loadMatrix(engine, matrix_);
+    scene_ = std::make_unique<PhysicsScene>(engine, *this, matrix_);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::current() {
+    PhysicsWorld* w = of(Engine::current());
+    if (!w) throw std::logic_error("no physics world: registerPhysicsTypes was not called");
+    return *w;
+}
+
+PhysicsWorld* PhysicsWorld::of(Engine& engine) {
+    return engine.system<PhysicsWorld>();
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return toVec3(scene_->dynamics->getGravity());
+}
+
+void PhysicsWorld::gravity(const Vec3& g) {
+    scene_->dynamics->setGravity(toBt(g));
+    for (auto& b : scene_->bodies)
+        if (b->inWorld) scene_->applySettings(*b);
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log("ignoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
+            std::to_string(b));
+        return;
+    }
+    if (matrix_.collides(a, b) == !ignore) return;
+    matrix_.ignore(a, b, ignore);
+    scene_->refilterAll();
+}
+
+void PhysicsWorld::physicsStep(float dt) {
+    scene_->step(dt);
+}
+
+void PhysicsWorld::shutdown() {
+    scene_->shutDown = true;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    return *scene_->dynamics;
+}
+
+void registerPhysicsTypes(Registry& registry) {
+    registry.enumeration<ForceMode>(
+        "ForceMode", {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});
+    registry.enumeration<RigidBodyConstraint>("RigidBodyConstraints", {{"None", ConstraintNone},
+                                                                       {"FreezePositionX", FreezePositionX},
+                                                                       {"FreezePositionY", FreezePositionY},
+                                                                       {"FreezePositionZ", FreezePositionZ},
+                                                                       {"FreezeRotationX", FreezeRotationX},
+                                                                       {"FreezeRotationY", FreezeRotationY},
+                                                                       {"FreezeRotationZ", FreezeRotationZ},
+                                                                       {"FreezePosition", FreezePosition},
+                                                                       {"FreezeRotation", FreezeRotation},
+                                                                       {"FreezeAll", FreezeAll}});
+    registry.add<RigidBody>();
+    registry.add<BoxCollider>();
+    registry.add<SphereCollider>();
+    registry.add<CapsuleCollider>();
+    registry.add<MeshCollider>();
+    registry.add<RaycastVehicle>();
+    registry.system<PhysicsWorld>();
+}
+
+}  // namespace vb
