@@ -8,7 +8,8 @@ namespace vb {
 const char* CommandLine::usage() {
     return "usage: velbrook [--headless] [--frames N] [--seconds S] [--dt SECONDS] [--scene NAME|INDEX]\n"
            "                [--data-dir DIR] [--seed N]\n"
-           "       velbrook --check FILE...\n";
+           "       velbrook --check FILE...\n"
+           "       velbrook prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]\n";
 }
 
 CommandLine CommandLine::parse(int argc, char** argv) {

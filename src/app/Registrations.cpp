@@ -3,8 +3,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PreferenceSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "state/StateTypes.h"
 
 namespace vb {
 
@@ -15,6 +17,8 @@ std::vector<RegisterFn> allRegistrations() {
         registerInputTypes,
         registerUiTypes,
         registerPhysicsTypes,
+        registerPrefsTypes,
+        ::registerStateTypes,
     };
 }
 

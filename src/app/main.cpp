@@ -3,12 +3,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "app/CommandLine.h"
 #include "app/Registrations.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsCommand.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cl.check.empty()) return checkFiles(cl);
+    if (!cl.rest.empty() && cl.rest[0] == "prefs") return vb::runPrefsCommand(cl.rest, cl.dataDir, std::cout, std::cerr);
     if (!cl.rest.empty()) {
         std::fprintf(stderr, "velbrook: unknown command \"%s\"\n%s", cl.rest[0].c_str(), vb::CommandLine::usage());
         return 2;
