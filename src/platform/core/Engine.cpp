@@ -144,9 +144,19 @@ void Engine::deactivate(Component& c) {
 void Engine::keepAcrossLoads(Entity& entity) { entity.root().kept_ = true; }
 
 void Engine::goLive(const std::vector<Entity*>& built) {
-    for (Entity* e : built) e->building_ = false;
+    // Roots of the load are those whose parent was not built with them.
+    std::vector<Entity*> roots;
     for (Entity* e : built)
-        if (!e->parent_ || !e->parent_->building_) refreshActive(*e);
+        if (!e->parent_ || !e->parent_->building_) roots.push_back(e);
+    for (Entity* e : built) e->building_ = false;
+    // One activation for the whole load, so type order holds across all of its roots.
+    std::vector<Component*> activated, deactivated;
+    std::vector<Entity*> wentInactive;
+    for (Entity* root : roots) {
+        bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : true;
+        collectTransitions(*root, parentActive, activated, deactivated, wentInactive);
+    }
+    activate(activated);
 }
 
 // ---- destruction -------------------------------------------------------------------------------

@@ -31,7 +31,13 @@ public:
     void onApplicationQuit() override { note("quit"); }
 };
 
-void registerProbe(Registry& r) { r.add<Probe>(); }
+// A type that asks to be created before the others of a load.
+class EarlyProbe : public Probe {};
+
+void registerProbe(Registry& r) {
+    r.add<Probe>();
+    r.add<EarlyProbe>().order = -10;
+}
 
 std::vector<std::string> take() { return std::exchange(trace, {}); }
 
@@ -106,9 +112,10 @@ TEST(Lifecycle, SceneLoadReplacesEntitiesButKeepsThoseKeptAcrossLoads) {
     take();
 
     ASSERT_TRUE(world.loadFixture("core_probes.json"));
-    // File order: the parent's steps come before its child's; the inactive entity waits.
-    EXPECT_EQ(take(), (Steps{"Temp:deactivate", "Temp:destroy", "Root:create", "Root:activate", "Child:create",
-                             "Child:activate"}));
+    // A lower type order goes first across the whole load; otherwise file order, parents before
+    // children; the inactive entity waits.
+    EXPECT_EQ(take(), (Steps{"Temp:deactivate", "Temp:destroy", "Early:create", "Early:activate", "Root:create",
+                             "Root:activate", "Child:create", "Child:activate"}));
     EXPECT_NE(world.engine().find("Kept"), nullptr);
     EXPECT_EQ(world.engine().find("Temp"), nullptr);
     Entity* child = world.engine().find("Child");
