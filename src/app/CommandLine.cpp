@@ -7,7 +7,7 @@ namespace vb {
 
 const char* CommandLine::usage() {
     return "usage: velbrook [--headless] [--frames N] [--seconds S] [--dt SECONDS] [--scene NAME|INDEX]\n"
-           "                [--data-dir DIR] [--seed N]\n"
+           "                [--data-dir DIR] [--seed N] [--fullscreen] [--font FILE] [--screenshot FILE]\n"
            "       velbrook --check FILE...\n"
            "       velbrook prefs list|get KEY|set KEY int|float|string VALUE|delete KEY [--data-dir DIR]\n";
 }
@@ -28,6 +28,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             else if (a == "--scene") c.scene = value(i, a);
             else if (a == "--data-dir") c.dataDir = value(i, a);
             else if (a == "--seed") c.seed = std::stoull(value(i, a));
+            else if (a == "--screenshot") c.screenshot = value(i, a);
+            else if (a == "--fullscreen") c.fullscreen = true;
+            else if (a == "--font") c.font = value(i, a);
             else if (a == "--check") {
                 while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) c.check.push_back(argv[++i]);
                 if (c.check.empty()) throw std::invalid_argument("--check needs at least one file");
@@ -36,6 +39,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         }
         if (c.dt <= 0.0f || c.dt > 1.0f) throw std::invalid_argument("--dt must be in (0, 1]");
         if (c.frames && *c.frames < 0) throw std::invalid_argument("--frames must not be negative");
+        if (c.headless && !c.screenshot.empty())
+            throw std::invalid_argument("--screenshot needs the window; leave out --headless");
     } catch (const std::invalid_argument& e) {
         c.error = e.what();
     } catch (const std::out_of_range&) {

@@ -14,6 +14,9 @@ struct CommandLine {
     std::string scene;  // name or build index; empty: build index 0
     std::string dataDir;
     uint64_t seed = 1;
+    std::string screenshot;  // with --seconds: render that much game time, write a PNG, exit
+    bool fullscreen = false;
+    std::string font;
     std::vector<std::string> check;  // files to validate instead of playing
     std::vector<std::string> rest;   // a subcommand and its words (prefs ...)
     std::string error;

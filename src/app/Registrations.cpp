@@ -4,6 +4,14 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "ads/AdsTypes.h"
+#include "frontend/FrontendTypes.h"
+#include "missions/hud/MissionHudTypes.h"
+#include "missions/manager/MissionManagerTypes.h"
+#include "missions/zones/MissionZoneTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "state/StateTypes.h"
@@ -16,9 +24,17 @@ std::vector<RegisterFn> allRegistrations() {
         registerAudioTypes,
         registerInputTypes,
         registerUiTypes,
+        registerRenderTypes,
+        registerNavigationTypes,  // agents move before poses in the same hook
+        registerAnimationTypes,
         registerPhysicsTypes,
         registerPrefsTypes,
         ::registerStateTypes,
+        ::registerMissionManagerTypes,
+        ::registerMissionZoneTypes,
+        ::registerMissionHudTypes,
+        ::registerAdsTypes,
+        ::registerFrontendTypes,
     };
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsCommand.h"
+#include "platform/render/RunWindowed.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 
@@ -23,7 +24,7 @@ vb::EngineOptions engineOptions(const vb::CommandLine& cl) {
     vb::EngineOptions o;
     o.dataDir = cl.dataDir;
     o.seed = cl.seed;
-    o.headless = true;
+    o.headless = cl.headless;
     return o;
 }
 
@@ -55,10 +56,18 @@ bool startScene(vb::SceneManager& scenes, const std::string& which) {
 
 int play(const vb::CommandLine& cl) {
     vb::Log::echo(true);
-    if (!cl.headless) vb::log("No window in this build yet: running headless.");
     std::filesystem::create_directories(cl.dataDir);
     vb::Engine engine(engineOptions(cl), vb::allRegistrations());
     if (!startScene(*engine.system<vb::SceneManager>(), cl.scene)) return 1;
+    if (!cl.headless) {
+        vb::WindowOptions w;
+        w.fullscreen = cl.fullscreen;
+        w.fontFile = cl.font;
+        w.screenshot = cl.screenshot;
+        w.seconds = cl.seconds.value_or(0.0);
+        w.frameTime = cl.dt;
+        return vb::runWindowed(engine, w);
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -21,6 +21,7 @@ public:
     void playOneShot(const Asset<AudioClip>& oneShot, float volumeScale = 1.0f);
     void stop();
     bool isPlaying() const { return playing_ || oneShotLeft_ > 0.0f; }
+    bool playingClip() const { return playing_; }  // the source's own clip, one-shots aside
     float time() const { return position_; }  // seconds into the clip
 
     void onActivate() override;

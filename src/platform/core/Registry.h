@@ -41,7 +41,7 @@ uint32_t overriddenSteps() {
 
 namespace detail {
 template <class P>
-P argAs(const Arg& a) {
+std::decay_t<P> argAs(const Arg& a) {
     using V = std::decay_t<P>;
     if (const V* v = std::get_if<V>(&a)) return *v;
     if constexpr (std::is_arithmetic_v<V>) {

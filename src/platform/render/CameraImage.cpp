@@ -1,0 +1,9 @@
+#include "platform/render/CameraImage.h"
+
+namespace vb {
+
+void CameraImage::describe(TypeInfo<CameraImage>& t) {
+    t.inherit<Graphic>().field("targetTexture", &CameraImage::targetTexture);
+}
+
+}  // namespace vb

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "platform/input/Input.h"
+#include "platform/render/SdlInputFeed.h"
+#include "platform/testing/TestWorld.h"
+
+using namespace vb;
+
+namespace {
+
+struct Feed {
+    TestWorld world{{registerInputTypes}};
+    Input& input = *world.engine().system<Input>();
+    SdlInputFeed feed{&input};
+    // A 640x360 window with a 1280x720 drawable: a high-density screen.
+    void send(SDL_Event e) { feed.handle(e, 640, 360, 1280, 720); }
+    void key(int32_t sym, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        send(e);
+    }
+    void finger(uint32_t type, int64_t id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.touchId = 1;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        send(e);
+    }
+};
+
+}  // namespace
+
+TEST(SdlInputFeed, KeysMapByName) {
+    struct Case {
+        int32_t sym;
+        Key key;
+    };
+    const Case cases[] = {{SDLK_w, Key::W},
+                          {SDLK_1, Key::Alpha1},
+                          {SDLK_F12, Key::F12},
+                          {SDLK_ESCAPE, Key::Escape},
+                          {SDLK_KP_ENTER, Key::Return},
+                          {SDLK_LSHIFT, Key::LeftShift},
+                          {SDLK_LEFT, Key::LeftArrow},
+                          {SDLK_CAPSLOCK, Key::None}};
+    for (const Case& c : cases) EXPECT_EQ(SdlInputFeed::keyFor(c.sym), c.key) << c.sym;
+
+    Feed f;
+    f.key(SDLK_SPACE, true);
+    f.world.step();
+    EXPECT_TRUE(f.input.keyDown(Key::Space));
+    f.key(SDLK_SPACE, true, true);  // the keyboard's own repeat is not a new press
+    f.world.step();
+    EXPECT_FALSE(f.input.keyDown(Key::Space));
+    EXPECT_TRUE(f.input.key(Key::Space));
+    f.key(SDLK_SPACE, false);
+    f.world.step();
+    EXPECT_TRUE(f.input.keyUp(Key::Space));
+}
+
+TEST(SdlInputFeed, PointersArriveInPixelsFromTheBottomLeft) {
+    Feed f;
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 60;
+    f.send(move);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.x = 100;
+    press.button.y = 60;
+    f.send(press);
+    f.world.step();
+    EXPECT_EQ(f.input.mousePosition(), Vec2(200, 600));
+    EXPECT_TRUE(f.input.mouseButtonDown(1));
+
+    f.finger(SDL_FINGERDOWN, 9001, 0.25f, 0.75f);
+    f.finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f);
+    f.world.step();
+    ASSERT_EQ(f.input.touchCount(), 2);
+    ASSERT_NE(f.input.touch(0), nullptr);
+    EXPECT_EQ(f.input.touch(0)->position, Vec2(320, 180));
+    EXPECT_EQ(f.input.touch(1)->position, Vec2(640, 360));
+    f.finger(SDL_FINGERUP, 9001, 0.25f, 0.75f);
+    f.world.step();
+    f.finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f);  // takes the lowest free number again
+    f.world.step(2);
+    EXPECT_NE(f.input.touch(0), nullptr);
+    EXPECT_EQ(f.input.touch(0)->position, Vec2(128, 648));
+}
+
+TEST(SdlInputFeed, GamepadSticksReadUpAndRightAsPositive) {
+    Feed f;
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = -32767;  // pushed away from the player
+    f.send(axis);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    axis.caxis.value = 32767;
+    f.send(axis);
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    f.send(button);
+    f.world.step();
+    EXPECT_FLOAT_EQ(f.input.gamepadAxis("LeftStickY"), 1.0f);
+    EXPECT_FLOAT_EQ(f.input.gamepadAxis("RT"), 1.0f);
+    EXPECT_TRUE(f.input.gamepadButtonDown("A"));
+}

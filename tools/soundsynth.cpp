@@ -1,0 +1,310 @@
+// soundsynth: makes the game's stock sound clips from scratch and writes them as 16-bit mono WAV files.
+//
+//   soundsynth assets/audio
+//
+// Every clip comes from a fixed recipe and a fixed noise seed, so running it again gives the same files.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+using Samples = std::vector<double>;
+
+Samples silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * kRate), 0.0);
+}
+double timeAt(size_t i) {
+    return static_cast<double>(i) / kRate;
+}
+
+// Small, fixed noise generator (xorshift) so the clips never change between runs or machines.
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
+    double next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<double>(state_) / 2147483647.5 - 1.0;
+    }
+
+private:
+    uint32_t state_;
+};
+
+// Second-order filter with the usual cookbook coefficients.
+class Biquad {
+public:
+    enum class Kind { LowPass, HighPass, BandPass };
+    Biquad(Kind kind, double frequency, double q) { tune(kind, frequency, q); }
+    void tune(Kind kind, double frequency, double q) {
+        double w = 2.0 * kPi * std::min(frequency, kRate * 0.45) / kRate;
+        double alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
+        double a0 = 1.0 + alpha;
+        switch (kind) {
+            case Kind::LowPass:
+                b0_ = (1 - c) / 2, b1_ = 1 - c, b2_ = (1 - c) / 2;
+                break;
+            case Kind::HighPass:
+                b0_ = (1 + c) / 2, b1_ = -(1 + c), b2_ = (1 + c) / 2;
+                break;
+            case Kind::BandPass:
+                b0_ = alpha, b1_ = 0, b2_ = -alpha;
+                break;
+        }
+        b0_ /= a0, b1_ /= a0, b2_ /= a0;
+        a1_ = -2 * c / a0, a2_ = (1 - alpha) / a0;
+    }
+    double run(double x) {
+        double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_, x1_ = x, y2_ = y1_, y1_ = y;
+        return y;
+    }
+
+private:
+    double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+Samples filtered(const Samples& in, Biquad filter) {
+    Samples out(in.size());
+    for (size_t i = 0; i < in.size(); ++i) out[i] = filter.run(in[i]);
+    return out;
+}
+
+Samples noise(double seconds, uint32_t seed) {
+    Noise n(seed);
+    Samples s = silence(seconds);
+    for (double& v : s) v = n.next();
+    return s;
+}
+
+void addDecaying(Samples& out, const Samples& source, double start, double decay, double gain) {
+    size_t first = static_cast<size_t>(start * kRate);
+    for (size_t i = first; i < out.size() && i - first < source.size(); ++i)
+        out[i] += gain * source[i - first] * std::exp(-timeAt(i - first) / decay);
+}
+
+// A sine whose frequency glides linearly from f0 to f1 over the clip, fading with the decay.
+void addThump(Samples& out, double start, double f0, double f1, double decay, double gain) {
+    size_t first = static_cast<size_t>(start * kRate);
+    double phase = 0, length = timeAt(out.size() - first);
+    for (size_t i = first; i < out.size(); ++i) {
+        double t = timeAt(i - first);
+        out[i] += gain * std::sin(phase) * std::exp(-t / decay);
+        phase += 2 * kPi * (f0 + (f1 - f0) * t / length) / kRate;
+    }
+}
+
+// Soft saturation and scaling so the loudest sample sits at peak.
+void finish(Samples& s, double drive, double peak) {
+    for (double& v : s) v = std::tanh(v * drive);
+    double top = 0;
+    for (double v : s) top = std::max(top, std::fabs(v));
+    if (top > 0)
+        for (double& v : s) v *= peak / top;
+    // A few milliseconds of fade at both ends keep the clip from clicking.
+    size_t fade = std::min<size_t>(s.size() / 4, kRate / 400), rise = kRate / 2000;
+    for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / fade;
+    for (size_t i = 0; i < rise; ++i) s[i] *= static_cast<double>(i) / rise;
+}
+
+Samples click() {
+    Samples s = silence(0.06);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.7 * std::sin(2 * kPi * 1800 * timeAt(i)) * std::exp(-timeAt(i) / 0.006);
+    addDecaying(s, noise(0.06, 11), 0.0, 0.002, 0.5);
+    s = filtered(s, Biquad(Biquad::Kind::HighPass, 500, 0.7));
+    finish(s, 1.0, 0.6);
+    return s;
+}
+
+// One second that loops without a seam: every partial has a whole number of cycles, and the rumble is
+// filtered twice round so its state at the end matches the start.
+Samples engineHum() {
+    Samples s = silence(1.0);
+    const double base = 40.0;
+    Noise phases(23);
+    for (int k = 1; k <= 14; ++k) {
+        double phase = (phases.next() + 1) * kPi, gain = 1.0 / k * (k % 2 == 0 ? 1.3 : 1.0);
+        for (size_t i = 0; i < s.size(); ++i) s[i] += gain * std::sin(2 * kPi * base * k * timeAt(i) + phase);
+    }
+    for (size_t i = 0; i < s.size(); ++i) s[i] *= 1.0 + 0.25 * std::sin(2 * kPi * 20 * timeAt(i));
+    Samples rumble = noise(1.0, 29), looped(rumble.size());
+    Biquad low(Biquad::Kind::LowPass, 260, 0.9);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < rumble.size(); ++i) looped[i] = low.run(rumble[i]);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.35 * s[i] + 1.6 * looped[i];
+    for (double& v : s) v = std::tanh(v * 1.4);
+    double top = 0;
+    for (double v : s) top = std::max(top, std::fabs(v));
+    for (double& v : s) v *= 0.5 / top;
+    return s;
+}
+
+Samples gunshot() {
+    Samples s = silence(0.7);
+    addDecaying(s, filtered(noise(0.7, 5), Biquad(Biquad::Kind::HighPass, 1000, 0.7)), 0.0, 0.012, 0.9);
+    addDecaying(s, filtered(noise(0.7, 7), Biquad(Biquad::Kind::LowPass, 1500, 0.7)), 0.0, 0.08, 1.1);
+    addDecaying(s, filtered(noise(0.7, 13), Biquad(Biquad::Kind::LowPass, 600, 0.7)), 0.0, 0.25, 0.5);
+    addThump(s, 0.0, 95, 40, 0.1, 0.9);
+    finish(s, 2.0, 0.9);
+    return s;
+}
+
+// A car door: the latch, then the slam of the panel with a short rattle.
+Samples door() {
+    Samples s = silence(0.7);
+    addDecaying(s, filtered(noise(0.7, 17), Biquad(Biquad::Kind::BandPass, 3000, 2.0)), 0.0, 0.003, 1.2);
+    const double slam = 0.015;
+    addDecaying(s, filtered(noise(0.7, 19), Biquad(Biquad::Kind::BandPass, 250, 1.5)), slam, 0.05, 3.0);
+    addDecaying(s, filtered(noise(0.7, 31), Biquad(Biquad::Kind::BandPass, 1200, 3.0)), slam, 0.02, 1.5);
+    addThump(s, slam, 95, 85, 0.09, 0.8);
+    addThump(s, slam, 210, 200, 0.05, 0.4);
+    finish(s, 1.5, 0.8);
+    return s;
+}
+
+struct Vowel {
+    double f1, f2, f3;
+};
+
+// A voiced sound: a pulse train at the pitch the contour gives, shaped by three formant filters.
+Samples voice(double seconds, const std::function<double(double)>& pitch, Vowel from, Vowel to, double breath,
+              uint32_t seed) {
+    Samples s = silence(seconds);
+    Noise n(seed);
+    Biquad formants[3] = {{Biquad::Kind::BandPass, from.f1, 6},
+                          {Biquad::Kind::BandPass, from.f2, 12},
+                          {Biquad::Kind::BandPass, from.f3, 18}};
+    const double gains[3] = {1.0, 0.6, 0.25};
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double u = timeAt(i) / seconds;
+        if (i % 64 == 0) {
+            Vowel v{from.f1 + (to.f1 - from.f1) * u, from.f2 + (to.f2 - from.f2) * u,
+                    from.f3 + (to.f3 - from.f3) * u};
+            formants[0].tune(Biquad::Kind::BandPass, v.f1, 6);
+            formants[1].tune(Biquad::Kind::BandPass, v.f2, 12);
+            formants[2].tune(Biquad::Kind::BandPass, v.f3, 18);
+        }
+        phase += pitch(timeAt(i)) / kRate;
+        phase -= std::floor(phase);
+        double source = (phase < 0.6 ? std::sin(kPi * phase / 0.6) : 0.0) - 0.38 + breath * n.next();
+        double y = 0;
+        for (int f = 0; f < 3; ++f) y += gains[f] * formants[f].run(source);
+        s[i] = y;
+    }
+    return s;
+}
+
+Samples envelope(Samples s, double attack, double release) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = timeAt(i), left = timeAt(s.size() - i);
+        s[i] *= std::min({1.0, t / attack, left / release});
+    }
+    return s;
+}
+
+void mixAt(Samples& out, const Samples& part, double start) {
+    size_t first = static_cast<size_t>(start * kRate);
+    for (size_t i = 0; i < part.size() && first + i < out.size(); ++i) out[first + i] += part[i];
+}
+
+// "No, please": a short rising "no", then a drawn-out, trembling "please".
+Samples plea() {
+    Samples s = silence(1.3);
+    auto no = [](double t) { return 250 + 50 * std::sin(kPi * std::min(t / 0.4, 1.0)); };
+    auto please = [](double t) {
+        return (300 + 40 * std::sin(kPi * std::min(t / 0.65, 1.0))) * (1 + 0.03 * std::sin(2 * kPi * 6 * t));
+    };
+    mixAt(s, envelope(voice(0.4, no, {450, 800, 2500}, {500, 900, 2500}, 0.05, 41), 0.03, 0.08), 0.0);
+    mixAt(s, envelope(filtered(noise(0.03, 43), Biquad(Biquad::Kind::HighPass, 2000, 0.7)), 0.002, 0.01),
+          0.5);
+    mixAt(s, envelope(voice(0.7, please, {300, 1800, 2700}, {280, 2250, 2900}, 0.08, 47), 0.04, 0.15), 0.53);
+    finish(s, 1.2, 0.7);
+    return s;
+}
+
+// A falling groan that runs out of breath.
+Samples death() {
+    Samples s = silence(1.1);
+    Noise jitter(53);
+    double wobble = 0;
+    auto pitch = [&](double t) {
+        wobble = 0.995 * wobble + 0.005 * jitter.next();
+        return 170 * std::pow(0.5, t / 0.9) * (1 + 0.4 * wobble);
+    };
+    Samples groan = voice(0.95, pitch, {600, 1000, 2400}, {450, 900, 2300}, 0.1, 59);
+    for (size_t i = 0; i < groan.size(); ++i) groan[i] *= std::exp(-timeAt(i) / 0.45);
+    mixAt(s, envelope(groan, 0.02, 0.2), 0.0);
+    Samples breath = filtered(noise(0.35, 61), Biquad(Biquad::Kind::LowPass, 900, 0.7));
+    mixAt(s, envelope(breath, 0.1, 0.2), 0.75);
+    finish(s, 1.3, 0.7);
+    return s;
+}
+
+void put16(std::ofstream& out, uint16_t v) {
+    const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+    out.write(b, 2);
+}
+void put32(std::ofstream& out, uint32_t v) {
+    put16(out, static_cast<uint16_t>(v & 0xffff));
+    put16(out, static_cast<uint16_t>(v >> 16));
+}
+
+bool writeWav(const std::filesystem::path& file, const Samples& s) {
+    std::ofstream out(file, std::ios::binary);
+    uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
+    out.write("RIFF", 4);
+    put32(out, 36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
+    put32(out, kRate);
+    put32(out, kRate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, bytes);
+    for (double v : s)
+        put16(out,
+              static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: soundsynth OUTPUT_FOLDER\n");
+        return 2;
+    }
+    std::filesystem::path folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::pair<const char*, Samples (*)()> clips[] = {
+        {"click.wav", click}, {"engine_hum.wav", engineHum}, {"gunshot.wav", gunshot}, {"door.wav", door},
+        {"plea.wav", plea},   {"death.wav", death},
+    };
+    for (const auto& [name, make] : clips) {
+        Samples s = make();
+        if (!writeWav(folder / name, s)) {
+            std::fprintf(stderr, "soundsynth: cannot write %s\n", (folder / name).string().c_str());
+            return 1;
+        }
+        std::printf("%s  %.2f s\n", (folder / name).string().c_str(), static_cast<double>(s.size()) / kRate);
+    }
+    return 0;
+}
