@@ -3,6 +3,7 @@
 
 #include "ads/AdsTypes.h"
 #include "ads/IntegrationManager.h"
+#include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "frontend/UIManager.h"
 #include "platform/adnetworks/AdNetworks.h"
@@ -26,7 +27,7 @@ struct BootWorld {
             for (const std::string& line : world.log()) ADD_FAILURE() << line;
         world.scenes().sceneLoaded.add([this](int index) { loaded.push_back(index); });
     }
-    vb::TestWorld world{{registerAdsTypes, registerFrontendTypes}};
+    vb::TestWorld world{{registerAdsTypes, registerFrontendTypes, registerFrontendScreenTypes}};
     std::vector<int> loaded;
 
     vb::AdNetworks& networks() { return *world.engine().system<vb::AdNetworks>(); }
@@ -70,7 +71,7 @@ TEST(BootRunTest, StartsTwoNetworksAtOnceTheThirdAfterTwoSecondsAndTheMenuAfterF
 }
 
 TEST(BootRunTest, WithoutAdIdsManagerNoNetworkStartsButTheMenuStillLoads) {
-    vb::TestWorld world({registerAdsTypes, registerFrontendTypes});
+    vb::TestWorld world({registerAdsTypes, registerFrontendTypes, registerFrontendScreenTypes});
     auto& manager = world.create("Boot").addComponent<IntegrationManager>();
     world.run(5.1f);
     EXPECT_FALSE(manager.isInitialized.KavellAds || manager.isInitialized.Applovin ||

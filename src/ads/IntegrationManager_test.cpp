@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsTypes.h"
+#include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/testing/TestWorld.h"
@@ -24,7 +25,7 @@ struct Boot {
             for (const std::string& line : world.log()) ADD_FAILURE() << line;
         world.step();
     }
-    vb::TestWorld world{{registerAdsTypes, registerFrontendTypes}};
+    vb::TestWorld world{{registerAdsTypes, registerFrontendTypes, registerFrontendScreenTypes}};
     vb::AdNetworks& networks() { return *world.engine().system<vb::AdNetworks>(); }
     vb::AdBehaviour& kavellRewarded() { return *networks().kavell().behaviour("rewardedVideo"); }
     IntegrationManager& manager() { return *IntegrationManager::Instance(); }

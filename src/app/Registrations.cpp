@@ -8,6 +8,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "ads/AdsTypes.h"
+#include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "missions/hud/MissionHudTypes.h"
 #include "missions/manager/MissionManagerTypes.h"
@@ -35,6 +36,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerMissionHudTypes,
         ::registerAdsTypes,
         ::registerFrontendTypes,
+        ::registerFrontendScreenTypes,
     };
 }
 

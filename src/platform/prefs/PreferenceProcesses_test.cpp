@@ -67,7 +67,7 @@ TEST(PreferenceProcesses, ASecondGameOnTheSameFolderDoesNotDamageTheStore) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(first.commit() || first.commit()) << first.lastError();
-    EXPECT_FALSE(anyDamageLine(lines));
+    EXPECT_FALSE(anyDamageLine(lines)) << (lines.all.empty() ? "" : lines.all.front());
 
     RawStore raw = readRaw(dir.path());
     EXPECT_EQ(raw.integrity, "ok");

@@ -1,0 +1,53 @@
+#pragma once
+// The three-character carousel: next and previous cycle a preview (a body texture on the preview model
+// plus each character's own accessories); a locked character shows its price and a buy button, and
+// buying unlocks it for good under "UnlockPlayer" followed by its index. Prices are paid from
+// "TotalCash".
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
+
+class PlayerSelection : public vb::Component {
+public:
+    static constexpr int kCharacterCount = 3;
+    static inline const std::string kCashKey = "TotalCash";
+
+    // The character shown, 0 to 2; one value for the whole program, read by the mission game to dress
+    // the player.
+    static inline int currentIndex = 0;
+
+    static void describe(vb::TypeInfo<PlayerSelection>& t);
+    static std::string UnlockKey(int index) { return "UnlockPlayer" + std::to_string(index); }
+
+    vb::Ref<vb::Entity> buyBtn;
+    vb::Ref<vb::Entity> selectBtn;
+    std::vector<vb::Asset<vb::Texture>> playerTexture;
+    vb::Ref<vb::MeshRenderer> playerMaterial;  // the preview model, whose material gets the texture
+    std::vector<vb::Ref<vb::Entity>> PlayerAccessories;
+    std::vector<int> Prices;
+    vb::Ref<vb::Entity> PriceImage;
+    vb::Ref<vb::Text> PriceText;
+    vb::Ref<vb::Entity> BuyConfirmation;
+    vb::Ref<vb::Entity> InsuffecientcoinsPanel;
+    std::vector<std::string> playersIds;
+
+    void Next();
+    void Previous();
+    void Buy();
+    void BuyYes();
+    void BuyNo();
+    void Play() {}
+    void CloseInsufficientPanel();
+
+    void onFirstRun() override;
+    void onFrame() override;
+
+private:
+    void Refresh();
+    void HideAccessoriesUpToCurrent();
+    int Price() const;
+    void ShowUnlocked(bool unlocked);
+};
