@@ -18,4 +18,13 @@ inline float smoothStep(float value, float target, float& velocity, float smooth
     return vb::math::smoothDamp(value, target, velocity, smoothTime, vb::Time::deltaTime());
 }
 
+// One frame of a group's fade towards target; true on the frame it arrives (and snaps to it).
+template <class Group>
+bool fadeStep(Group& group, float target, float& velocity, float smoothTime) {
+    group.alpha = smoothStep(group.alpha, target, velocity, smoothTime);
+    if (!approximatelyEqual(group.alpha, target)) return false;
+    group.alpha = target;
+    return true;
+}
+
 }  // namespace frontend

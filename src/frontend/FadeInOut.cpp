@@ -28,9 +28,7 @@ void FadeInOut::SetAlpha(float val, float tVal) {
 void FadeInOut::onFrame() {
     vb::CanvasGroup* group = canvasGroup.get();
     if (!isFading || !group) return;
-    group->alpha = frontend::smoothStep(group->alpha, targetAlpha, currentVelocity, timeToFade);
-    if (!frontend::approximatelyEqual(group->alpha, targetAlpha)) return;
-    group->alpha = targetAlpha;
+    if (!frontend::fadeStep(*group, targetAlpha, currentVelocity, timeToFade)) return;
     isFading = false;
     if (targetAlpha == 1.0f)
         group->blocksRaycasts = true;

@@ -75,9 +75,7 @@ void UIScreen::isVisible(bool v) {
 void UIScreen::onFrame() {
     vb::CanvasGroup* group = canvasGroup.get();
     if (!isFading || !group) return;
-    group->alpha = frontend::smoothStep(group->alpha, targetAlpha, currentVelocity, timeToFade);
-    if (!frontend::approximatelyEqual(group->alpha, targetAlpha)) return;
-    group->alpha = targetAlpha;
+    if (!frontend::fadeStep(*group, targetAlpha, currentVelocity, timeToFade)) return;
     isFading = false;
     if (_postFadeAction) {
         Action action = _postFadeAction;  // it may replace itself by showing or hiding this screen
