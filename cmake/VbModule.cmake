@@ -4,7 +4,7 @@ add_library(vb_options INTERFACE)
 target_compile_options(vb_options INTERFACE -Wall -Wextra $<$<BOOL:${VB_WERROR}>:-Werror>
                                             # g++ 12 reports false overlaps in std::string at -O3
                                             $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
-target_compile_definitions(vb_options INTERFACE VB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GLM_FORCE_XYZW_ONLY)
+target_compile_definitions(vb_options INTERFACE GLM_FORCE_XYZW_ONLY)
 if(VB_SANITIZE)
   target_compile_options(vb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)

@@ -21,13 +21,14 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/SourceTree.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
 
 namespace vb {
 
 struct EngineOptions {
-    std::filesystem::path assetsDir = std::filesystem::path(VB_SOURCE_DIR) / "assets";
+    std::filesystem::path assetsDir = sourceTree() / "assets";
     std::filesystem::path dataDir;  // where the store and caches live
     uint64_t seed = 1;
     bool headless = true;

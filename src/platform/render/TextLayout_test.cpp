@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/core/SourceTree.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextLayout.h"
 
@@ -83,7 +84,7 @@ TEST(TextLayout, LinesBreakWrapAndAlign) {
 TEST(TextLayout, UnusableFontsAreRefusedOnce) {
     Log::clear();
     FontCache cache;
-    auto notFont = std::filesystem::path(VB_SOURCE_DIR) / "assets/textures/checker.png";
+    auto notFont = vb::sourceTree() / "assets/textures/checker.png";
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(cache.face("/no/such/font.ttf"), nullptr);
         EXPECT_EQ(cache.face(notFont), nullptr);

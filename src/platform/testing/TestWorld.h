@@ -16,7 +16,7 @@ namespace vb {
 
 class TestWorld {
 public:
-    static std::filesystem::path sourceDir() { return VB_SOURCE_DIR; }
+    static std::filesystem::path sourceDir() { return sourceTree(); }
 
     explicit TestWorld(std::vector<RegisterFn> registrations = {}, uint64_t seed = 1,
                        std::filesystem::path assetsDir = sourceDir() / "assets");
