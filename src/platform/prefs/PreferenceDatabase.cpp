@@ -134,6 +134,10 @@ DbError PreferenceDatabase::error(int code) const {
     return e;
 }
 
+void PreferenceDatabase::busyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 void PreferenceDatabase::close() {
     for (Statement* s : {&select_, &upsert_, &erase_, &begin_, &commit_, &rollback_}) s->reset();
     if (db_) sqlite3_close_v2(db_);

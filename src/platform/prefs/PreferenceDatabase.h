@@ -26,6 +26,7 @@ struct DbSettings {
     std::string vfs;         // empty: SQLite's default
     int busyTimeoutMs = 20;  // how long a save waits for another process's save
     int openBusyTimeoutMs = 2000;
+    int quitBusyTimeoutMs = 5000;  // the last save of a run waits longer: nothing comes after it
 };
 
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
@@ -50,6 +51,7 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     bool writable() const { return db_ && !readOnly_; }
+    void busyTimeout(int milliseconds);
 
     // Every row. Rows that break the value rules stay in the file and are reported, never truncated.
     DbError readAll(PrefMap& values, std::vector<Rejected>& rejected);

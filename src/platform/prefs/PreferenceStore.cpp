@@ -51,7 +51,13 @@ PreferenceStore::PreferenceStore(Options options)
 
 PreferenceStore::~PreferenceStore() {
     collectSave(true);
-    if (!dirty_.empty()) commit();
+    if (dirty_.empty()) return;
+    // Another process may be in the middle of its own save: wait for it a while, since a failure now
+    // cannot be retried.
+    quitting_ = true;
+    options_.db.busyTimeoutMs = options_.db.quitBusyTimeoutMs;
+    db_.busyTimeout(options_.db.quitBusyTimeoutMs);
+    commit();
 }
 
 PreferenceStore::Batch::~Batch() {
@@ -330,7 +336,8 @@ void PreferenceStore::saveFailed(const std::string& why, const KeySet& keys) {
     lastError_ = why;
     retryAt_ = std::chrono::steady_clock::now() + options_.retryDelay;
     std::string line = "Could not save " + quotedKeys(keys) + " to " + shown(file_) + ": " + why;
-    if (options_.retries) line += "; kept in memory for the next save";
+    if (quitting_) line += "; the game is closing, so these changes are lost";
+    else if (options_.retries) line += "; kept in memory for the next save";
     // Once per failure: a frame loop retrying the same save says nothing new.
     if (line == loggedFailure_) return;
     loggedFailure_ = line;

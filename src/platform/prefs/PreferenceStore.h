@@ -111,6 +111,7 @@ private:
     std::function<bool()> holding_;
     int batchDepth_ = 0;
     bool loaded_ = false;
+    bool quitting_ = false;
     bool failing_ = false;
     std::string lastError_, loggedFailure_;
     std::chrono::steady_clock::time_point retryAt_{};

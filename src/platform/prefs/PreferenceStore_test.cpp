@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -268,6 +269,36 @@ TEST(PreferenceStore, AFailedSaveIsLoggedOnceKeepsItsValuesAndGoesIntoTheNextSav
     EXPECT_EQ(rows["dollars"], "int:300");
     EXPECT_EQ(rows["Rifle"], "int:1");
     EXPECT_EQ(rows["gold"], "int:10");
+}
+
+TEST(PreferenceStore, TheSaveAtQuitWaitsForAnotherProcessAndSaysPlainlyWhenItCannot) {
+    for (bool releasedInTime : {true, false}) {
+        TempDir dir;
+        Lines lines;
+        { PreferenceStore(options(dir.path(), lines)).setInt("dollars", 500); }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(fileOf(dir).c_str(), &other), SQLITE_OK);
+        std::thread release;
+        {
+            auto o = options(dir.path(), lines);
+            o.db.quitBusyTimeoutMs = releasedInTime ? 5000 : 100;
+            PreferenceStore store(o);
+            bool holding = true;
+            store.holdWritesWhile([&] { return holding; });
+            store.setInt("dollars", 300);
+            exec(other, "BEGIN IMMEDIATE");  // a `velbrook prefs` write in another process
+            release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(releasedInTime ? 200 : 400));
+                exec(other, "ROLLBACK");
+            });
+            holding = false;
+        }  // the game quits here
+        release.join();
+        sqlite3_close(other);
+        EXPECT_EQ(readRaw(dir.path()).rows["dollars"], releasedInTime ? "int:300" : "int:500");
+        EXPECT_EQ(lines.has("the game is closing, so these changes are lost"), !releasedInTime);
+        EXPECT_FALSE(lines.has("kept in memory for the next save"));
+    }
 }
 
 TEST(PreferenceStore, ADamagedStoreIsSetAsideAndTheGameGoesOnWithAFreshOne) {
