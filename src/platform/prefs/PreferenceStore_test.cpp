@@ -357,6 +357,34 @@ TEST(PreferenceStore, ADamagedStoreIsSetAsideAndTheGameGoesOnWithAFreshOne) {
     }
 }
 
+TEST(PreferenceStore, ADamagedStoreSetAsideCarriesOverEveryRowThatCanStillBeRead) {
+    TempDir dir;
+    Lines lines;
+    {
+        PreferenceStore store(options(dir.path(), lines));
+        PreferenceStore::Batch batch(store);
+        for (int i = 0; i < 3000; ++i)
+            store.setString("key" + std::to_string(10000 + i), std::string(40, 'x'));
+    }
+    auto pages = std::filesystem::file_size(fileOf(dir)) / 4096;
+    ASSERT_GT(pages, 40u);
+    {
+        std::fstream f(fileOf(dir), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(pages / 2 * 4096));
+        for (int i = 0; i < 4096; ++i) f.put(static_cast<char>((i * 37 + 11) & 0xff));
+    }
+    PreferenceStore store(options(dir.path(), lines));
+    EXPECT_TRUE(lines.has("and started a fresh store; carried over what could be read ("))
+        << lines.all.back();
+    EXPECT_TRUE(store.hasKey("key10000"));
+    EXPECT_TRUE(store.hasKey("key12999"));
+    int kept = 0;
+    for (int i = 0; i < 3000; ++i) kept += store.hasKey("key" + std::to_string(10000 + i));
+    EXPECT_GT(kept, 2800);
+    EXPECT_TRUE(lines.has(std::to_string(kept) + " rows saved, "));
+    EXPECT_EQ(static_cast<int>(readRaw(dir.path()).rows.size()), kept);  // in the fresh file too
+}
+
 TEST(PreferenceStore, ADamagedStoreThatAnotherProcessHasOpenStaysWhereItIs) {
     TempDir dir;
     {
