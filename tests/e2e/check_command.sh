@@ -10,7 +10,7 @@ mapfile -t shipped < <(find "$root/assets" -type f | sort)
 out=$("$velbrook" --check "${shipped[@]}" 2>&1) || fail "shipped files rejected: $out"
 [ -z "$out" ] || fail "shipped files printed: $out"
 
-bad=$(mktemp)
+bad=$(mktemp --suffix=.json)
 trap 'rm -f "$bad"' EXIT
 echo '{"entities": [{"id": "a", "components": [{"type": "AudioSource", "volume": "loud"}]}]}' >"$bad"
 out=$("$velbrook" --check "$bad" 2>&1) && fail "a bad file passed"
