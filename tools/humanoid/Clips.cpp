@@ -114,7 +114,7 @@ Pose astride() {
 Pose aiming() {
     Pose p = standing();
     arm(p, 1, {0, -86, -4}, {0, -2, 0});
-    arm(p, -1, {0, 62, -8}, {0, -38, 0});
+    arm(p, -1, {0, -62, -8}, {0, -38, 0});
     p[B::Chest] = {0, 12, 0};
     return p;
 }
@@ -327,7 +327,7 @@ Pose pleading(float sway) {
 
 Pose reachDoor(float pull) {  // the left hand on the handle, pulling the door outward by pull (0..1)
     Pose p = relaxed();
-    arm(p, -1, {0, 80 - 55 * pull, -10}, {0, -10 - 25 * pull, 0});
+    arm(p, -1, {0, -80 + 55 * pull, -10}, {0, -10 - 25 * pull, 0});
     lean(p, 6, 0, 0, 15 * pull);
     stance(p, 0.04f, 0.02f * (1 - pull), -0.12f * pull);
     return p;
@@ -345,7 +345,7 @@ Pose ducking() {  // halfway into the seat, head down under the roof
 
 Pose closingDoor(float pull) {  // seated, the left hand pulling the door in by pull
     Pose p = seated();
-    arm(p, -1, {0, 25 + 40 * pull, -20}, {0, -10 - 30 * pull, 0});
+    arm(p, -1, {0, -25 - 40 * pull, -20}, {0, -10 - 30 * pull, 0});
     lean(p, 4, 0, 4, -12 * (1 - pull));
     return p;
 }
@@ -379,7 +379,7 @@ Pose legOver(float lift) {  // the right leg swung over the saddle
 Pose recoil(float kick) {
     Pose p = aiming();
     arm(p, 1, {0, -86, -4 + 14 * kick}, {0, -2 - 12 * kick, 0});
-    arm(p, -1, {0, 62, -8 + 10 * kick}, {0, -38 - 8 * kick, 0});
+    arm(p, -1, {0, -62, -8 + 10 * kick}, {0, -38 - 8 * kick, 0});
     return p;
 }
 
@@ -391,10 +391,10 @@ Pose reloadStep(int step) {
             arm(p, -1, {10, 0, -75}, {0, -20, 0});
             break;
         case 2:  // clip into the grip
-            arm(p, -1, {0, 40, -50}, {0, -70, 0});
+            arm(p, -1, {0, -40, -50}, {0, -70, 0});
             break;
         case 3:  // slide racked
-            arm(p, -1, {0, 55, -35}, {0, -95, 0});
+            arm(p, -1, {0, -55, -35}, {0, -95, 0});
             break;
         default:
             break;
@@ -441,7 +441,7 @@ Pose windUp() {
     Pose p = relaxed();
     stance(p, 0.1f, 0.18f, -0.16f);
     arm(p, 1, {45, -20, -20}, {0, -90, 0});
-    arm(p, -1, {0, 70, -10}, {0, -10, 0});
+    arm(p, -1, {0, -70, -10}, {0, -10, 0});
     lean(p, -6, -2, 0, 25);
     return p;
 }

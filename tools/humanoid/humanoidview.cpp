@@ -23,8 +23,13 @@ public:
     float at = NAN;
     void onLateFrame() override {
         for (auto* anim : engine().findAll<vb::AnimationController>()) {
-            anim->play(state, 0, std::isnan(at) ? vb::AnimationController::kKeepTime : at);
-            if (!std::isnan(at)) anim->applyPose();
+            const vb::AnimatorAsset* asset = anim->animator.get();
+            if (!asset) continue;
+            for (int layer = 0; layer < static_cast<int>(asset->layers.size()); ++layer) {
+                if (asset->layers[layer].stateIndex(state) < 0) continue;
+                anim->play(state, layer, std::isnan(at) ? vb::AnimationController::kKeepTime : at);
+                if (!std::isnan(at)) anim->applyPose();
+            }
         }
     }
 };
