@@ -302,7 +302,9 @@ void boarding(Animator& a, Layer& l, const std::string& kind, const char* getIn,
     l.state({phases[3], "Sit", "Drive", 2.0f, true});
     l.state({phases[4], getOut, "Board", 1.2f});
     l.state({phases[5], "Car Shut Door", "Board", 0.9f});
-    for (int i = 1; i < 6; ++i) l.go(phases[i - 1], phases[i], Json::array({equals(status, i + 1)}), 0.1f);
+    // No cross-fades between phases: the vehicle code reads the new phase's time at once, and each
+    // phase starts in the pose the last one ended in.
+    for (int i = 1; i < 6; ++i) l.go(phases[i - 1], phases[i], Json::array({equals(status, i + 1)}), 0.0f);
     l.go(phases[5], "Idle", Json::array({unless(flag)}), 0.2f, 0.55f);
 }
 
@@ -311,8 +313,8 @@ void bikeBoarding(Animator& a, Layer& l) {
     l.state({"Drive Bike", "Bike Mount", "Board", 1.1f});
     l.state({"Bike Ride", "Bike Ride", "Drive", 2.0f, true});
     l.state({"Bike Get Off", "Bike Dismount", "Board", 1.1f});
-    l.go("Drive Bike", "Bike Ride", Json::array({equals("BikeStatus", 2)}), 0.1f);
-    l.go("Bike Ride", "Bike Get Off", Json::array({equals("BikeStatus", 3)}), 0.1f);
+    l.go("Drive Bike", "Bike Ride", Json::array({equals("BikeStatus", 2)}), 0.0f);
+    l.go("Bike Ride", "Bike Get Off", Json::array({equals("BikeStatus", 3)}), 0.0f);
     l.go("Bike Get Off", "Idle", Json::array({unless("DriveBike")}), 0.2f, 0.85f);
 }
 

@@ -511,12 +511,13 @@ std::map<std::string, ClipSpec> makeClips() {
     add("Car Open Door",
         keyed({{0, relaxed()}, {0.45f, reachDoor(0)}, {0.6f, reachDoor(0)}, {1, reachDoor(1)}}), 10);
     add("Car Get In", keyed({{0, reachDoor(1)}, {0.35f, ducking()}, {1, seated()}}), 10);
-    add("Car Close Door", keyed({{0, seated()}, {0.4f, closingDoor(0)}, {1, closingDoor(1)}}), 8);
-    add("Car Get Out",
-        keyed({{0, closingDoor(1)}, {0.15f, closingDoor(0)}, {0.5f, ducking()}, {1, reachDoor(1)}}), 10);
+    add("Car Close Door",
+        keyed({{0, seated()}, {0.35f, closingDoor(0)}, {0.8f, closingDoor(1)}, {1, seated()}}), 10);
+    add("Car Get Out", keyed({{0, seated()}, {0.15f, closingDoor(0)}, {0.5f, ducking()}, {1, reachDoor(1)}}),
+        10);
     add("Car Shut Door", keyed({{0, reachDoor(1)}, {0.45f, reachDoor(0)}, {1, relaxed()}}), 8);
-    add("Climb In", keyed({{0, relaxed()}, {0.4f, climbing()}, {0.7f, ducking()}, {1, seated()}}), 12);
-    add("Climb Out", keyed({{0, seated()}, {0.35f, ducking()}, {0.7f, climbing()}, {1, relaxed()}}), 12);
+    add("Climb In", keyed({{0, reachDoor(1)}, {0.4f, climbing()}, {0.7f, ducking()}, {1, seated()}}), 12);
+    add("Climb Out", keyed({{0, seated()}, {0.35f, ducking()}, {0.7f, climbing()}, {1, reachDoor(1)}}), 12);
     add("Bike Mount", keyed({{0, relaxed()}, {0.2f, legOver(0)}, {0.6f, legOver(1)}, {1, astride()}}), 10);
     add(
         "Bike Ride",

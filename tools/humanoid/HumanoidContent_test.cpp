@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "Body.h"
 #include "Clips.h"
@@ -159,5 +162,147 @@ TEST(HumanoidContent, PlantedFeetHoldTheGroundAtTheGaitsSpeed) {
         EXPECT_GE(plants, 4);
         EXPECT_NEAR(lowest, humanoid::kAnkleHeight, 0.01f) << "the feet do not meet the ground";
         EXPECT_LT(worstDrift, stride / 10) << "stride " << stride;
+    }
+}
+
+namespace {
+
+struct Character {
+    Character(TestWorld& world, const std::string& look) : body(spawn(world, look)) {
+        anim = body.getComponent<AnimationController>();
+    }
+    Entity& body;
+    AnimationController* anim;
+};
+
+// Steps until the predicate holds; false after the given seconds.
+template <typename Predicate>
+bool stepUntil(TestWorld& world, float seconds, Predicate&& done) {
+    for (float t = 0.0f; t < seconds; t += world.frameTime) {
+        if (done()) return true;
+        world.step();
+    }
+    return done();
+}
+
+}  // namespace
+
+// The vehicle code steps a boarding by the normalised time of whatever state plays: each phase must
+// be its own state that starts at 0 and reaches 1, and the last one must still be playing when the
+// code lets the character go.
+TEST(HumanoidContent, BoardingsRunPhaseByPhaseAsTheVehicleCodeSteersThem) {
+    struct Case {
+        std::string kind;
+        int phases;
+        float releaseAt, finishAt;  // when the bool clears and when the code hands the character back
+    };
+    for (const Case& c : {Case{"Car", 6, 0.2f, 0.5f}, Case{"Tank", 6, 0.2f, 0.5f},
+                          Case{"Heli", 6, 0.2f, 0.5f}, Case{"Bike", 3, 0.4f, 0.8f}}) {
+        SCOPED_TRACE(c.kind);
+        TestWorld world({registerForTest});
+        Character ch(world, "rex.json");
+        const std::string status = c.kind + "Status", flag = "Drive" + c.kind;
+        ch.anim->forceNormalizedTime(0);
+        ch.anim->setFloat(status, 1);
+        ch.anim->setBool(flag, true);
+        ch.anim->play("Drive " + c.kind);
+        std::vector<std::string> seen = {ch.anim->currentStateName()};
+        for (int phase = 1; phase < c.phases; ++phase) {
+            ASSERT_TRUE(stepUntil(world, 5.0f, [&] { return ch.anim->normalizedTime() >= 1.0f; }))
+                << seen.back();
+            ch.anim->setFloat(status, static_cast<float>(phase + 1));
+            ch.anim->forceNormalizedTime(0);
+            world.step();
+            EXPECT_LT(ch.anim->normalizedTime(), 0.2f)
+                << ch.anim->currentStateName() << " did not start afresh";
+            EXPECT_NE(ch.anim->currentStateName(), seen.back()) << "phase " << phase + 1 << " has no state";
+            seen.push_back(ch.anim->currentStateName());
+        }
+        ASSERT_TRUE(stepUntil(world, 5.0f, [&] { return ch.anim->normalizedTime() > c.releaseAt; }));
+        ch.anim->setBool(flag, false);
+        ASSERT_TRUE(stepUntil(world, 5.0f, [&] { return ch.anim->normalizedTime() > c.finishAt; }));
+        EXPECT_EQ(ch.anim->currentStateName(), seen.back()) << "left before the hand-back";
+        EXPECT_TRUE(stepUntil(world, 3.0f, [&] { return ch.anim->currentStateName() == "Idle"; }));
+        EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size());
+    }
+}
+
+// Punch, punch, kick: each opens and closes its own limb's hit window, and the combo ends on its feet.
+TEST(HumanoidContent, TheComboOpensOneHitWindowPerStrike) {
+    TestWorld world({registerForTest});
+    Character ch(world, "rex.json");
+    auto& windows = ch.body.addComponent<HitWindows>();
+    world.step();
+    for (int combo = 1; combo <= 3; ++combo) {
+        ch.anim->setInt("Combo", combo);
+        ch.anim->setTrigger("Melee");
+        world.run(0.3f);
+    }
+    ASSERT_TRUE(stepUntil(world, 3.0f, [&] { return ch.anim->currentStateName() == "Idle"; }));
+    const std::vector<std::tuple<std::string, int, std::string>> want = {
+        {"HitStart", 0, "Punch1"}, {"HitEnd", 0, "Punch1"}, {"HitStart", 1, "Punch2"},
+        {"HitEnd", 1, "Punch2"},   {"HitStart", 2, "Kick"}, {"HitEnd", 2, "Kick"}};
+    ASSERT_EQ(windows.received.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(windows.received[i].method, std::get<0>(want[i])) << i;
+        EXPECT_EQ(windows.received[i].argument, std::get<1>(want[i])) << i;
+        EXPECT_EQ(windows.received[i].state, std::get<2>(want[i])) << i;
+    }
+}
+
+// The one-shot reactions of each animator end where the game code expects: a power in a state tagged
+// "BTN", a fighter's attack in one tagged "RTA", a pedestrian's plea back on its feet.
+TEST(HumanoidContent, ReactionsPlayAndComeBack) {
+    using Act = std::function<void(AnimationController&)>;
+    struct Case {
+        const char* look;
+        Act start;
+        const char* playing;  // the state it should start
+        const char* endTag;   // a tag passed through on the way back, or empty
+        Act onTag;            // what the game code does on that tag
+    };
+    const Act none = [](AnimationController&) {};
+    std::vector<Case> cases;
+    const char* powers[] = {"Smash Ground",  "Hit Ground", "Throw Ray",
+                            "Stone From Up", "Throw Ice",  "Hand Particles"};
+    for (int power = 1; power <= 6; ++power)
+        cases.push_back({"hero.json", [power](AnimationController& a) { a.setInt("Attack", power); },
+                         powers[power - 1], "BTN", [](AnimationController& a) { a.setInt("Attack", 0); }});
+    cases.push_back({"melee_enemy.json",
+                     [](AnimationController& a) {
+                         a.setBool("Attack", true);
+                         a.setInt("_AttackCode", 2);
+                     },
+                     "Attack2", "RTA",
+                     [](AnimationController& a) {
+                         a.setBool("Attack", false);
+                         a.setInt("_AttackCode", 0);
+                     }});
+    cases.push_back({"pedestrian_suit.json", [](AnimationController& a) { a.setBool("Hitted", true); },
+                     "Plead", "", none});
+    cases.push_back(
+        {"gangster_vest.json", [](AnimationController& a) { a.setTrigger("Hit"); }, "Hit", "", none});
+    cases.push_back({"rex.json", [](AnimationController& a) { a.setTrigger("Jump"); }, "Jump", "", none});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        TestWorld world({registerForTest});
+        Character ch(world, c.look);
+        c.start(*ch.anim);
+        world.run(0.2f);  // through the cross-fade
+        std::string started = ch.anim->currentStateName();
+        EXPECT_EQ(started, c.playing);
+        bool tagged = false;
+        ASSERT_TRUE(stepUntil(world, 4.0f,
+                              [&] {
+                                  if (!std::string(c.endTag).empty() && ch.anim->hasTag(c.endTag)) {
+                                      tagged = true;
+                                      c.onTag(*ch.anim);
+                                  }
+                                  return ch.anim->currentStateName() == "Idle";
+                              }))
+            << started << " never came back";
+        if (!std::string(c.endTag).empty()) {
+            EXPECT_TRUE(tagged) << started;
+        }
     }
 }
