@@ -36,19 +36,24 @@ struct Event {
 
 struct StateDesc {
     StateDesc(std::string name, std::string clip, std::string tag, float length, bool loop = false,
-              const Gait* gait = nullptr, std::vector<Event> events = {})
+              const Gait* gait = nullptr, std::vector<Event> events = {},
+              std::string speedParameter = "Speed", float direction = 1.0f)
         : name(std::move(name)),
           clip(std::move(clip)),
           tag(std::move(tag)),
           length(length),
           loop(loop),
           gait(gait),
-          events(std::move(events)) {}
+          events(std::move(events)),
+          speedParameter(std::move(speedParameter)),
+          direction(direction) {}
     std::string name, clip, tag;
     float length;
     bool loop;
-    const Gait* gait;  // played at the walking speed it is made for
+    const Gait* gait;  // played at the walking speed it is made for, read from speedParameter
     std::vector<Event> events;
+    std::string speedParameter;
+    float direction;  // -1: that parameter runs negative (backward, to the left)
 };
 
 class Layer {
@@ -70,8 +75,8 @@ public:
         if (!s.tag.empty()) j["tag"] = s.tag;
         j["length"] = rounded(s.gait ? s.gait->period : s.length);
         if (s.gait) {
-            j["speed"] = rounded(1.0 / s.gait->speed, 4);
-            j["speedParameter"] = "Speed";
+            j["speed"] = rounded(s.direction / s.gait->speed, 4);
+            j["speedParameter"] = s.speedParameter;
         }
         if (s.loop || s.gait) j["loop"] = true;
         if (!s.clip.empty()) {
@@ -164,27 +169,58 @@ private:
 
 // ---- shared pieces -----------------------------------------------------------------------------
 
+// A foot state and the parameter ranges that ask for it (any one of the lists, all of its conditions).
 struct Band {
     const char* state;
-    float from, to;  // speed range, to < 0 for no upper end
+    std::vector<Json> when;
 };
 
+Json range(const std::string& p, float from, float to, Json extra = Json::array()) {
+    extra.push_back(cond(p, "Greater", from));
+    extra.push_back(cond(p, "Less", to));
+    return extra;
+}
+Json above(const std::string& p, float from, Json extra = Json::array()) {
+    extra.push_back(cond(p, "Greater", from));
+    return extra;
+}
+Json below(const std::string& p, float to, Json extra = Json::array()) {
+    extra.push_back(cond(p, "Less", to));
+    return extra;
+}
+
+// Sideways speeds under this walk forward or back; above it, and slow along the facing, the legs step aside.
+constexpr float kStrafeFrom = 0.5f;
+constexpr float kStrafeSlow = 1.0f;
+
 const std::vector<Band>& footBands() {
-    static const std::vector<Band> b = {{"Idle", -1.0f, kStill},
-                                        {"Walk", kStill, kRunFrom},
-                                        {"Run", kRunFrom, kSprintFrom},
-                                        {"Sprint", kSprintFrom, -1}};
+    static const std::vector<Band> b = {{"Idle", {below("Speed", kStill)}},
+                                        {"Walk", {range("Speed", kStill, kRunFrom)}},
+                                        {"Run", {range("Speed", kRunFrom, kSprintFrom)}},
+                                        {"Sprint", {above("Speed", kSprintFrom)}}};
+    return b;
+}
+// The player also backs off and side-steps (while aiming, the facing stays on the target).
+const std::vector<Band>& playerBands() {
+    static const std::vector<Band> b = [] {
+        Json ahead = range("Strafe", -kStrafeFrom, kStrafeFrom);
+        Json slow = range("Speed", -kStrafeSlow, kStrafeSlow);
+        return std::vector<Band>{
+            {"Idle", {range("Speed", -kStill, kStill, ahead)}},
+            {"Walk", {range("Speed", kStill, kRunFrom, ahead), range("Speed", kStrafeSlow, kRunFrom)}},
+            {"Walk Back", {below("Speed", -kStill, ahead), below("Speed", -kStrafeSlow)}},
+            {"Strafe Right", {above("Strafe", kStrafeFrom, slow)}},
+            {"Strafe Left", {below("Strafe", -kStrafeFrom, slow)}},
+            {"Run", {range("Speed", kRunFrom, kSprintFrom)}},
+            {"Sprint", {above("Speed", kSprintFrom)}}};
+    }();
     return b;
 }
 const std::vector<Band>& pedestrianBands() {
-    static const std::vector<Band> b = {{"Idle", -1.0f, kStill}, {"Walk", kStill, 3.0f}, {"Flee", 3.0f, -1}};
+    static const std::vector<Band> b = {{"Idle", {below("Speed", kStill)}},
+                                        {"Walk", {range("Speed", kStill, 3.0f)}},
+                                        {"Flee", {above("Speed", 3.0f)}}};
     return b;
-}
-
-Json inBand(const Band& b, Json extra = Json::array()) {
-    if (b.from >= 0) extra.push_back(cond("Speed", "Greater", b.from));
-    if (b.to >= 0) extra.push_back(cond("Speed", "Less", b.to));
-    return extra;
 }
 
 std::vector<std::string> names(const std::vector<Band>& bands) {
@@ -193,24 +229,42 @@ std::vector<std::string> names(const std::vector<Band>& bands) {
     return out;
 }
 
-void locomotion(Layer& l, const std::vector<Band>& bands, const Json& extra = Json::array()) {
+// Every transition from the given states into the foot state the parameters ask for.
+void toFeet(Layer& l, const std::vector<std::string>& from, const std::vector<Band>& bands, float duration,
+            float exitTime = -1.0f, const Json& extra = Json::array()) {
+    for (const Band& b : bands)
+        for (const Json& when : b.when) {
+            Json all = extra;
+            for (const Json& c : when) all.push_back(c);
+            l.go(from, b.state, all, duration, exitTime);
+        }
+}
+
+void locomotion(Layer& l, const std::vector<Band>& bands) {
     l.state({"Idle", "Idle", "", 3.0f, true});
     for (const Band& b : bands) {
-        if (std::string(b.state) == "Walk") l.state({"Walk", "Walk", "Move", 0, true, &walkGait()});
-        if (std::string(b.state) == "Run") l.state({"Run", "Run", "Move", 0, true, &runGait()});
-        if (std::string(b.state) == "Sprint") l.state({"Sprint", "Sprint", "Move", 0, true, &sprintGait()});
-        if (std::string(b.state) == "Flee") l.state({"Flee", "Flee", "Move", 0, true, &fleeGait()});
+        std::string name = b.state;
+        if (name == "Walk") l.state({"Walk", "Walk", "Move", 0, true, &walkGait()});
+        if (name == "Walk Back")
+            l.state({"Walk Back", "Walk Back", "Move", 0, true, &walkGait(), {}, "Speed", -1});
+        if (name == "Strafe Right")
+            l.state({"Strafe Right", "Strafe Right", "Move", 0, true, &walkGait(), {}, "Strafe", 1});
+        if (name == "Strafe Left")
+            l.state({"Strafe Left", "Strafe Left", "Move", 0, true, &walkGait(), {}, "Strafe", -1});
+        if (name == "Run") l.state({"Run", "Run", "Move", 0, true, &runGait()});
+        if (name == "Sprint") l.state({"Sprint", "Sprint", "Move", 0, true, &sprintGait()});
+        if (name == "Flee") l.state({"Flee", "Flee", "Move", 0, true, &fleeGait()});
     }
-    for (const Band& b : bands) l.go(names(bands), b.state, inBand(b, extra), 0.2f);
+    toFeet(l, names(bands), bands, 0.2f);
 }
 
 // From a finished state back to whichever foot state the speed asks for.
 void backToFeet(Layer& l, const std::string& from, const std::vector<Band>& bands, float exitTime,
                 float duration = 0.2f) {
-    for (const Band& b : bands) l.go(from, b.state, inBand(b), duration, exitTime);
+    toFeet(l, {from}, bands, duration, exitTime);
 }
 
-void melee(Layer& l, const std::vector<std::string>& from) {
+void melee(Layer& l, const std::vector<Band>& feet, const std::vector<std::string>& from) {
     auto hit = [&](float start, float end, int limb) {
         return std::vector<Event>{{start, "HitStart", limb}, {end, "HitEnd", limb}};
     };
@@ -222,15 +276,15 @@ void melee(Layer& l, const std::vector<std::string>& from) {
         l.go(from, moves[combo - 1], Json::array({when("Melee"), equals("Combo", combo)}), 0.08f);
     l.go("Punch1", "Punch2", Json::array({when("Melee"), equals("Combo", 2)}), 0.08f, 0.45f);
     l.go("Punch2", "Kick", Json::array({when("Melee"), equals("Combo", 3)}), 0.08f, 0.45f);
-    for (const char* m : moves) backToFeet(l, m, footBands(), 1.0f);
+    for (const char* m : moves) backToFeet(l, m, feet, 1.0f);
 }
 
-void hitAndDeath(Layer& l, const std::vector<std::string>& from) {
+void hitAndDeath(Layer& l, const std::vector<Band>& feet, const std::vector<std::string>& from) {
     l.state({"Hit", "Hit", "Hit", 0.45f});
     l.state({"Die", "Die", "Dead", 1.4f});
     l.go("", "Die", Json::array({when("Dead")}), 0.1f);
     l.go(from, "Hit", Json::array({when("Hit")}), 0.05f);
-    backToFeet(l, "Hit", footBands(), 1.0f);
+    backToFeet(l, "Hit", feet, 1.0f);
 }
 
 void gunLayer(Animator& a, bool policeFlag) {
@@ -261,10 +315,13 @@ void gunParameters(Animator& a) {
 
 // ---- the player --------------------------------------------------------------------------------
 
-const std::vector<std::string> kOnFoot = {"Idle", "Walk", "Run", "Sprint"};
+const std::vector<std::string>& onFoot() {
+    static const std::vector<std::string> all = names(playerBands());
+    return all;
+}
 
 void jumping(Layer& l) {
-    std::vector<std::string> takeoff = kOnFoot;
+    std::vector<std::string> takeoff = onFoot();
     takeoff.insert(takeoff.end(), {"Crouch", "Crouch Walk", "Land"});
     l.state({"Jump", "Jump", "Jump", 0.4f});
     l.state({"Fall", "Fall", "Air", 0.9f, true});
@@ -272,21 +329,20 @@ void jumping(Layer& l) {
     l.go(takeoff, "Jump", Json::array({when("Jump"), when("Grounded")}), 0.06f);
     l.go("Jump", "Fall", Json::array(), 0.15f, 1.0f);
     l.go("Jump", "Land", Json::array({when("Grounded")}), 0.06f, 0.5f);
-    l.go(kOnFoot, "Fall", Json::array({unless("Grounded")}), 0.25f);
+    l.go(onFoot(), "Fall", Json::array({unless("Grounded")}), 0.25f);
     l.go("Fall", "Land", Json::array({when("Grounded")}), 0.05f);
-    backToFeet(l, "Land", footBands(), 0.55f);
+    backToFeet(l, "Land", playerBands(), 0.55f);
 }
 
 void crouching(Layer& l) {
     l.state({"Crouch", "Crouch", "Crouch", 2.5f, true});
     l.state({"Crouch Walk", "Crouch Walk", "Crouch", 0, true, &crouchGait()});
-    l.go(kOnFoot, "Crouch", Json::array({when("Crouch"), cond("Speed", "Less", kStill)}), 0.2f);
-    l.go(kOnFoot, "Crouch Walk", Json::array({when("Crouch"), cond("Speed", "Greater", kStill)}), 0.2f);
+    l.go(onFoot(), "Crouch", Json::array({when("Crouch"), cond("Speed", "Less", kStill)}), 0.2f);
+    l.go(onFoot(), "Crouch Walk", Json::array({when("Crouch"), cond("Speed", "Greater", kStill)}), 0.2f);
     l.go("Crouch", "Crouch Walk", Json::array({cond("Speed", "Greater", kStill)}), 0.2f);
     l.go("Crouch Walk", "Crouch", Json::array({cond("Speed", "Less", kStill)}), 0.2f);
     for (const char* from : {"Crouch", "Crouch Walk"})
-        for (const Band& b : footBands())
-            l.go(from, b.state, inBand(b, Json::array({unless("Crouch")})), 0.25f);
+        toFeet(l, {from}, playerBands(), 0.25f, -1.0f, Json::array({unless("Crouch")}));
 }
 
 // One boarding: the float steps the phases 1..6 (open, get in, close, sit, get out, shut); the first
@@ -356,10 +412,10 @@ void casts(Animator& a, Layer& l) {
     l.state({"Cast End", "Idle", "BTN", 0.2f});
     for (int i = 0; i < 6; ++i) {
         l.state({all[i].state, all[i].clip, "Cast", all[i].length, false, nullptr, all[i].events});
-        l.go(kOnFoot, all[i].state, Json::array({equals("Attack", i + 1)}), 0.1f);
+        l.go(onFoot(), all[i].state, Json::array({equals("Attack", i + 1)}), 0.1f);
         l.go(all[i].state, "Cast End", Json::array(), 0.15f, 1.0f);
     }
-    backToFeet(l, "Cast End", footBands(), 1.0f, 0.15f);
+    backToFeet(l, "Cast End", playerBands(), 1.0f, 0.15f);
 }
 
 Json player(bool hero) {
@@ -369,15 +425,15 @@ Json player(bool hero) {
     a.param("Dead", "trigger");
     gunParameters(a);
     Layer& base = a.layer("Base Layer", "Idle");
-    locomotion(base, footBands());
+    locomotion(base, playerBands());
     jumping(base);
     crouching(base);
-    std::vector<std::string> canStrike = kOnFoot;
+    std::vector<std::string> canStrike = onFoot();
     canStrike.push_back("Land");
-    melee(base, canStrike);
+    melee(base, playerBands(), canStrike);
     std::vector<std::string> canBeHit = canStrike;
     canBeHit.insert(canBeHit.end(), {"Crouch", "Crouch Walk", "Punch1", "Punch2", "Kick", "Jump", "Fall"});
-    hitAndDeath(base, canBeHit);
+    hitAndDeath(base, playerBands(), canBeHit);
     boarding(a, base, "Car", "Car Get In", "Car Get Out");
     boarding(a, base, "Tank", "Climb In", "Climb Out");
     boarding(a, base, "Heli", "Climb In", "Climb Out");
@@ -404,7 +460,7 @@ Json pedestrian() {
     l.state({"Die", "Die", "Dead", 1.4f});
     l.go("", "Die", Json::array({when("Dead")}), 0.1f);
     l.go(names(pedestrianBands()), "Plead", Json::array({when("Hitted")}), 0.1f);
-    for (const Band& b : pedestrianBands()) l.go("Plead", b.state, inBand(b), 0.2f, 0.75f);
+    backToFeet(l, "Plead", pedestrianBands(), 0.75f);
     seatedDriver(l, names(pedestrianBands()));
     return a.json();
 }
@@ -416,12 +472,13 @@ Json streetFighter() {
     a.param("Dead", "trigger").param("Driving", "bool").param("Police", "bool");
     gunParameters(a);
     Layer& l = a.layer("Base Layer", "Idle");
+    const std::vector<std::string> feet = names(footBands());
     locomotion(l, footBands());
-    melee(l, kOnFoot);
-    std::vector<std::string> canBeHit = kOnFoot;
+    melee(l, footBands(), feet);
+    std::vector<std::string> canBeHit = feet;
     canBeHit.insert(canBeHit.end(), {"Punch1", "Punch2", "Kick"});
-    hitAndDeath(l, canBeHit);
-    seatedDriver(l, kOnFoot);
+    hitAndDeath(l, footBands(), canBeHit);
+    seatedDriver(l, feet);
     gunLayer(a, true);
     return a.json();
 }

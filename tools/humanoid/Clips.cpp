@@ -204,6 +204,15 @@ PoseCurve gaitCurve(const Gait& gait) {
 
 namespace {
 
+// The walk turned at the hips toward the side, the chest turned back to face ahead.
+Pose sideStep(float t, float side) {
+    Pose p = gaitPose(walkGait(), t);
+    p[B::Hips].y = side * 90;
+    p[B::Spine] = {0, -side * 45, 0};
+    p[B::Chest] = {0, -side * 45, 0};
+    return p;
+}
+
 Pose idleAt(float t) {
     Pose p = relaxed();
     float breath = std::sin(2 * kPi * t);
@@ -473,6 +482,12 @@ std::map<std::string, ClipSpec> makeClips() {
     add("Run", gaitCurve(runGait()), 32);
     add("Sprint", gaitCurve(sprintGait()), 36);
     add("Crouch Walk", gaitCurve(crouchGait()), 24);
+    add(
+        "Walk Back", [](float t) { return gaitPose(walkGait(), 1 - t); }, 28);
+    add(
+        "Strafe Right", [](float t) { return sideStep(t, 1); }, 28);
+    add(
+        "Strafe Left", [](float t) { return sideStep(t, -1); }, 28);
     add("Flee", gaitCurve(fleeGait()), 32);
     add(
         "Crouch",

@@ -111,11 +111,17 @@ TEST(HumanoidContent, PlantedFeetHoldTheGroundAtTheGaitsSpeed) {
         const char* look;
         const char* state;
         const humanoid::Gait& gait;
-        float speed;
+        float speed;                      // m/s the character moves at
+        const char* parameter = "Speed";  // the parameter that tells the animator
+        Vec3 heading = Vec3(0, 0, 1);     // the way it moves, in its own frame
     };
+    const Vec3 back(0, 0, -1), right(1, 0, 0), left(-1, 0, 0);
     const Case cases[] = {
         {"rex.json", "Walk", humanoid::walkGait(), humanoid::walkGait().speed},
         {"rex.json", "Walk", humanoid::walkGait(), 1.2f},
+        {"rex.json", "Walk Back", humanoid::walkGait(), 1.5f, "Speed", back},
+        {"rex.json", "Strafe Right", humanoid::walkGait(), 2.0f, "Strafe", right},
+        {"rex.json", "Strafe Left", humanoid::walkGait(), 1.4f, "Strafe", left},
         {"rex.json", "Run", humanoid::runGait(), humanoid::runGait().speed},
         {"rex.json", "Sprint", humanoid::sprintGait(), humanoid::sprintGait().speed},
         {"rex.json", "Crouch Walk", humanoid::crouchGait(), humanoid::crouchGait().speed},
@@ -128,7 +134,9 @@ TEST(HumanoidContent, PlantedFeetHoldTheGroundAtTheGaitsSpeed) {
         Entity& body = spawn(world, c.look);
         auto* anim = body.getComponent<AnimationController>();
         auto* rig = body.getComponent<HumanoidRig>();
-        anim->setFloat("Speed", c.speed);
+        // Along the facing or to the right, as the locomotion reports it.
+        float reported = c.speed * (c.heading.x + c.heading.z);
+        anim->setFloat(c.parameter, reported);
         if (std::string(c.state) == "Crouch Walk") anim->setBool("Crouch", true);
         anim->play(c.state);
 
@@ -140,10 +148,10 @@ TEST(HumanoidContent, PlantedFeetHoldTheGroundAtTheGaitsSpeed) {
             HumanBone foot = side < 0 ? HumanBone::LeftFoot : HumanBone::RightFoot;
             bool down = false;
             Vec3 landed{0.0f};
-            float z = 0.0f;
+            Vec3 at(0.0f);
             for (float t = 0.0f; t < 2.5f * cycle; t += world.frameTime) {
-                z += c.speed * world.frameTime;
-                body.transform().position(Vec3(0, 0, z));
+                at += c.heading * c.speed * world.frameTime;
+                body.transform().position(at);
                 world.step();
                 ASSERT_EQ(anim->currentStateName(), c.state);
                 Vec3 ankle = rig->boneTransform(foot)->position();

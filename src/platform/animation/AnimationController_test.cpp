@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"
 #include "platform/testing/TestWorld.h"
@@ -301,4 +303,23 @@ TEST(AnimationController, ClipsShiftTheHipsAndCrossFadeTheShift) {
     anim.update(0.6f);
     EXPECT_NEAR(hips->localPosition().y, hipsRest.y, 1e-4f);
     EXPECT_NEAR(spine->localPosition().y, 0.5f, 1e-6f);
+}
+
+TEST(AnimationController, ANegativeSpeedPlaysAgainstANegativeParameter) {
+    TestWorld world({registerForTest});
+    Entity& e = world.create("Walker");
+    auto& anim = e.addComponent<AnimationController>();
+    const char* text = R"({"parameters": [{"name": "Speed", "type": "float"}],
+        "layers": [{"name": "Base", "states": [{"name": "Back", "length": 1, "loop": true, "speed": -0.5,
+                                                "speedParameter": "Speed"}]}]})";
+    std::string error;
+    auto asset = AnimatorAsset::parse(nlohmann::json::parse(text), "animators/back.json", error);
+    ASSERT_TRUE(asset) << error;
+    anim.animator = {asset, "animators/back.json"};
+    anim.setFloat("Speed", -2.0f);  // backing off at 2 m/s plays the state at full rate
+    anim.update(0.25f);
+    EXPECT_NEAR(anim.normalizedTime(), 0.25f, 1e-5f);
+    anim.setFloat("Speed", 2.0f);  // going forward does not run it backward: it holds
+    anim.update(0.25f);
+    EXPECT_NEAR(anim.normalizedTime(), 0.25f, 1e-5f);
 }
