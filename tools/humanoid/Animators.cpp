@@ -502,9 +502,11 @@ Json passenger() {
 Json meleeEnemy() {
     Animator a;
     a.param("Follow", "bool").param("Attack", "bool").param("_AttackCode", "int").param("Die", "bool");
+    // The chase plays at the run's own pace unless the code reports the agent's speed.
+    a.param("Speed", "float", runGait().speed);
     Layer& l = a.layer("Base Layer", "Idle");
     l.state({"Idle", "Idle", "", 3.0f, true});
-    l.state({"Run", "Run", "Move", runGait().period, true});
+    l.state({"Run", "Run", "Move", 0, true, &runGait()});
     l.state({"Attack1",
              "Punch1",
              "Attack",
