@@ -117,6 +117,29 @@ void fillLots(CityLayout& c, Rng& rng, Block& block) {
     }
 }
 
+// The police station and the hospital take roomy lots of two different blocks, on the kerb side.
+void assignServices(CityLayout& c, Rng& rng) {
+    std::vector<std::pair<size_t, size_t>> roomy;
+    for (size_t b = 0; b < c.blocks.size(); ++b)
+        for (size_t l = 0; l < c.blocks[b].lots.size(); ++l) {
+            const Lot& lot = c.blocks[b].lots[l];
+            if (lot.floors > 0 && std::min(lot.footprint.width(), lot.footprint.depth()) >= 14.0f)
+                roomy.push_back({b, l});
+        }
+    size_t police = roomy.size();
+    for (LotRole role : {LotRole::PoliceStation, LotRole::Hospital}) {
+        for (int tries = 0; tries < 50 && !roomy.empty(); ++tries) {
+            size_t pick = size_t(rng.range(0, int(roomy.size())));
+            if (police < roomy.size() && roomy[pick].first == roomy[police].first) continue;
+            Lot& lot = c.blocks[roomy[pick].first].lots[roomy[pick].second];
+            lot.role = role;
+            lot.floors = role == LotRole::PoliceStation ? 3 : 5;
+            police = pick;
+            break;
+        }
+    }
+}
+
 void makeBlocks(CityLayout& c, Rng& rng, const Cells& cells) {
     std::vector<bool> done(cells.mergedWith.size(), false);
     for (int j = 0; j < cells.nz; ++j)
@@ -149,6 +172,7 @@ void makeBlocks(CityLayout& c, Rng& rng, const Cells& cells) {
     }
     for (Block& b : c.blocks)
         if (b.kind == BlockKind::Buildings) fillLots(c, rng, b);
+    assignServices(c, rng);
 }
 
 }  // namespace

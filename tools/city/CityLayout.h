@@ -56,11 +56,15 @@ struct Segment {
 
 enum class BlockKind { Buildings, Park, Plaza };
 
+// Two buildings the game sends the player to: where the police sit and where the hurt are healed.
+enum class LotRole { Plain, PoliceStation, Hospital };
+
 struct Lot {
     Rect area;       // the lot
     Rect footprint;  // the building on it (empty for a car park)
     int floors = 0;  // 0: a car park
     int facade = 0;  // which facade texture
+    LotRole role = LotRole::Plain;
 };
 
 struct Block {

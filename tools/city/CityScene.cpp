@@ -1,5 +1,6 @@
 #include "city/CityScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +69,7 @@ struct BlockWriter {
                       r.centerZ(), r.width() + 0.4f, 0.5f, r.depth() + 0.4f, material(kRoof));
             obstacle(r.centerX(), kKerb + base + h * 0.5f, r.centerZ(), r.width(), h, r.depth());
         };
+        if (lot.role != LotRole::Plain) return service(lot);
         body(f, 0.0f, lowerHeight, lowerFloors);
         Rect top = f;
         if (tiered) {
@@ -80,6 +82,49 @@ struct BlockWriter {
                       kKerb + height + 0.4f + s * 0.35f, top.centerZ() + rng.uniform(-2, 2), s, s * 0.7f, s,
                       material("#8A8D90"));
         }
+    }
+
+    // The police station and the hospital: low, plainly coloured, a sign over the door on the side
+    // nearest the kerb, and an entrance marker on the sidewalk in front.
+    void service(const Lot& lot) {
+        const bool police = lot.role == LotRole::PoliceStation;
+        const char* name = police ? "PoliceStation" : "Hospital";
+        const Rect& f = lot.footprint;
+        const float h = float(lot.floors) * kFloorHeight;
+        Json& e = doc.shape(
+            police ? "policeStation" : "hospital", name, "buildings", "Box", f.centerX(), kKerb + h * 0.5f,
+            f.centerZ(), f.width(), h, f.depth(),
+            material(police ? "#7F9CC8" : "#F4F4F0", "city/facade0.png",
+                     std::round((f.width() + f.depth()) * 0.5f / 3.5f) / 4.0f, float(lot.floors) / 4.0f));
+        e["tag"] = name;
+        doc.shape(id("roof"), "Roof", "buildings", "Box", f.centerX(), kKerb + h + 0.15f, f.centerZ(),
+                  f.width() + 0.4f, 0.5f, f.depth() + 0.4f, material(kRoof));
+        obstacle(f.centerX(), kKerb + h * 0.5f, f.centerZ(), f.width(), h, f.depth());
+        // The kerb side nearest the building's front.
+        const Rect& a = block.area;
+        float gaps[] = {f.minX - a.minX, a.maxX - f.maxX, f.minZ - a.minZ, a.maxZ - f.maxZ};
+        int side = int(std::min_element(gaps, gaps + 4) - gaps);
+        float nx = side == 0   ? -1.0f
+                   : side == 1 ? 1.0f
+                               : 0.0f,
+              nz = side == 2   ? -1.0f
+                   : side == 3 ? 1.0f
+                               : 0.0f;
+        float fx = nx < 0   ? f.minX
+                   : nx > 0 ? f.maxX
+                            : f.centerX(),
+              fz = nz < 0   ? f.minZ
+                   : nz > 0 ? f.maxZ
+                            : f.centerZ();
+        bool alongX = nz != 0.0f;
+        doc.shape(id("sign"), police ? "PoliceSign" : "HospitalSign", "buildings", "Box", fx + nx * 0.2f,
+                  kKerb + 4.2f, fz + nz * 0.2f, alongX ? 8.0f : 0.4f, 1.2f, alongX ? 0.4f : 8.0f,
+                  material(police ? "#1D3F8F" : "#D0202A"));
+        doc.shape(id("door"), "Door", "buildings", "Box", fx + nx * 0.05f, kKerb + 1.3f, fz + nz * 0.05f,
+                  alongX ? 3.0f : 0.2f, 2.6f, alongX ? 0.2f : 3.0f, material("#3A3026"));
+        const float gap = gaps[side];
+        doc.add(police ? "policeEntrance" : "hospitalEntrance", std::string(name) + "Entrance",
+                "block")["position"] = vec(fx + nx * gap * 0.5f, kKerb, fz + nz * gap * 0.5f);
     }
 
     void carPark(const Lot& lot) {
