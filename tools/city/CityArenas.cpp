@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "city/CityPieces.h"
 #include "city/CityScene.h"
@@ -16,6 +18,7 @@ struct ArenaWriter {
     Rng rng;
     int next = 0;
     float floorY = 0.0f;
+    std::vector<Rect> blocked;  // ground the solids stand on, with a margin
 
     ArenaWriter(const char* name, uint64_t seed, float floor) : rng(seed), floorY(floor) {
         Json& root = doc.add("arena", name);
@@ -34,6 +37,10 @@ struct ArenaWriter {
     // A solid piece standing on the floor: drawn, collided with, cut out of the navigation mesh.
     void solid(const char* name, const char* mesh, float x, float z, float sx, float h, float sz, Json mat,
                float yaw = 0) {
+        // Its ground plus room to stand; a turned piece may cover its longest side either way.
+        const float rx = (yaw == 0 ? sx : std::max(sx, sz)) * 0.5f + 1.0f;
+        const float rz = (yaw == 0 ? sz : std::max(sx, sz)) * 0.5f + 1.0f;
+        blocked.push_back({x - rx, z - rz, x + rx, z + rz});
         bool cylinder = std::string(mesh) == "Cylinder";
         Json& e = doc.shape(id("solid"), name, "solid", mesh, x, floorY + h * 0.5f, z, sx,
                             cylinder ? h * 0.5f : h, sz, std::move(mat), yaw);
@@ -48,13 +55,24 @@ struct ArenaWriter {
         solid("Wall", "Box", w * 0.5f, 0, 0.4f, h, d, material(color));
         solid("Wall", "Box", -w * 0.5f, 0, 0.4f, h, d, material(color));
     }
-    // Enemies come in around the edge; the hero starts in the middle of the near side.
+    bool clear(float x, float z) const {
+        for (const Rect& r : blocked)
+            if (r.contains(x, z)) return false;
+        return true;
+    }
+    // Enemies come in around the edge, each on open ground; the hero starts in the middle of the near side.
     void spawns(float w, float d, int count) {
         for (int k = 0; k < count; ++k) {
-            float a = float(k) / float(count) * 6.2831853f;
+            float x = 0, z = 0;
+            for (int attempt = 0; attempt < 24; ++attempt) {
+                float a = (float(k) + float(attempt % 6) * 0.15f) / float(count) * 6.2831853f;
+                float r = 0.4f - float(attempt / 6) * 0.06f;
+                x = std::sin(a) * w * r, z = std::cos(a) * d * r;
+                if (clear(x, z)) break;
+            }
             Json& e = doc.add(id("spawn"), "EnemySpawn", "arena");
             e["tag"] = "EnemySpawn";
-            e["position"] = vec(std::sin(a) * w * 0.38f, floorY, std::cos(a) * d * 0.38f);
+            e["position"] = vec(x, floorY, z);
         }
         doc.add("player", "PlayerSpawn", "arena")["position"] = vec(0, floorY, -d * 0.3f);
     }
@@ -67,8 +85,9 @@ Json rooftop() {
     a.scenery("Building", 0, 20.0f - 0.5f, 0, 39.0f, 39.0f, 39.0f,
               material("#D8CFC0", "city/facade0.png", 3.0f, 3.0f));
     a.walls(40, 40, 1.1f, "#8E8A84");
+    a.scenery("Street", 0, -0.5f, 0, 320, 1, 320, material("#55565A"));  // the town far below
     a.solid("AirConditioner", "Box", -10, 8, 4, 2.2f, 3, material("#9DA2A6"));
-    a.solid("AirConditioner", "Box", 12, -6, 3, 2.0f, 5, material("#9DA2A6"));
+    a.solid("AirConditioner", "Box", 5, -5, 3, 2.0f, 5, material("#9DA2A6"));
     a.solid("WaterTank", "Cylinder", 10, 12, 5, 4.5f, 5, material("#7B5A3C"));
     a.solid("StairHouse", "Box", -12, -12, 6, 3.2f, 5, material("#8E8A84"));
     for (int k = 0; k < 6; ++k)  // neighbouring towers around the roof

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "city/CityScene.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -117,4 +118,35 @@ TEST(CityNavigation, NoWalkablePolygonLiesOnTheRoadButAtCrossings) {
     }
     EXPECT_GT(road, 0) << "roads are marked";
     EXPECT_GT(crossing, 0) << "crossings are marked";
+}
+
+TEST(ArenaNavigation, EveryArenasEnemySpawnsCanReachTheHero) {
+    vb::TestWorld world({registerForTest});
+    ASSERT_TRUE(world.loadScene("SuperHero"));
+    world.step();
+    vb::NavigationSystem* nav = vb::NavigationSystem::current();
+    ASSERT_TRUE(nav && nav->navMesh());
+    std::set<std::string> kinds;
+    for (vb::Entity* arena : world.engine().findAllWithTag("Arena")) {
+        kinds.insert(arena->name());
+        vb::Entity* hero = arena->findDescendant("PlayerSpawn");
+        ASSERT_TRUE(hero) << arena->name();
+        vb::NavMeshHit from;
+        ASSERT_TRUE(nav->samplePosition(hero->transform().position(), from, 0.5f, vb::kAllAreas))
+            << arena->name();
+        int spawns = 0;
+        for (vb::Entity* child : arena->children()) {
+            if (child->tag() != "EnemySpawn") continue;
+            ++spawns;
+            vb::NavMeshHit at;
+            ASSERT_TRUE(nav->samplePosition(child->transform().position(), at, 0.5f, vb::kAllAreas))
+                << arena->name();
+            vb::NavMeshPath path;
+            nav->calculatePath(at.position, from.position, vb::kAllAreas, path);
+            EXPECT_EQ(path.status, vb::NavMeshPathStatus::Complete) << arena->name() << " spawn " << spawns;
+        }
+        EXPECT_GE(spawns, 6) << arena->name();
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"ArenaRooftop", "ArenaPlaza", "ArenaDock", "ArenaPark",
+                                            "ArenaWarehouse"}));
 }
