@@ -26,6 +26,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 
+namespace testkit {
+
 struct ScreenTestWorld {
     // The scenes a screen loads come whole: the hero scene brings its arenas' shapes, bodies and walkways.
     vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes, registerAdsTypes,
@@ -93,3 +95,5 @@ private:
         return e;
     }
 };
+
+}  // namespace testkit
