@@ -1,6 +1,7 @@
 #include "platform/core/Codec.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Registry.h"
@@ -35,6 +36,11 @@ bool read(const json& j, int& v, LoadContext& c) {
         if (u > static_cast<uint64_t>(INT32_MAX)) return c.fail("integer out of range");
         v = static_cast<int>(u);
         return true;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (d == std::trunc(d)) return c.fail("integer out of range: " + j.dump());
+        return c.fail("expected an integer, got the fraction " + j.dump());
     }
     if (!j.is_number_integer()) return c.fail("expected an integer, got " + jsonTypeName(j));
     auto i = j.get<int64_t>();
