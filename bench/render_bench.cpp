@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/Registrations.h"
@@ -18,7 +19,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SyntheticCity.h"
 #include "platform/render/Window.h"
+#include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Template.h"
+#include "platform/traffic/TrafficLight.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -136,6 +140,54 @@ void SubmitFrame(benchmark::State& state) {
                    device.description());
 }
 BENCHMARK(SubmitFrame)->Arg(kStreet)->Arg(kAbove)->Unit(benchmark::kMicrosecond);
+
+// The generated city (templates/city.json) from the same two places, with its renderers as the generator
+// writes them, and marked static as its fixed pieces can be: all but the traffic lamps, whose colours
+// change, and the props that may be knocked about.
+struct RealCity {
+    Engine engine{EngineOptions{}, allRegistrations()};
+    RenderSystem& render = *engine.system<RenderSystem>();
+
+    RealCity(View view, bool markStatic) {
+        Entity& eye = engine.createEntity("Camera");
+        eye.tag("MainCamera");
+        eye.transform().position(view == kStreet ? Vec3(-1.5f, 1.7f, -128) : Vec3(-1.5f, 150, -300));
+        eye.transform().eulerAngles(view == kStreet ? Vec3(4, 15, 0) : Vec3(40, 15, 0));
+        eye.addComponent<Camera>().farClipPlane = 900;
+        Entity& sun = engine.createEntity("Sun");
+        sun.transform().eulerAngles({50, 30, 0});
+        sun.addComponent<Light>().type = LightType::Directional;
+        instantiate(engine.assets().load<Template>("templates/city.json"));
+        if (markStatic) markFixedPieces();
+        engine.step(1.0f / 60.0f);
+    }
+
+    void markFixedPieces() {
+        std::set<const MeshRenderer*> changing;
+        for (TrafficLight* light : engine.findAll<TrafficLight>())
+            for (const Ref<MeshRenderer>& lamp : {light->red, light->amber, light->green})
+                changing.insert(lamp.get());
+        const std::set<std::string> props = {"Bench", "Bin", "Hydrant", "Barrel", "ParkedWreck"};
+        for (MeshRenderer* r : engine.findAll<MeshRenderer>())
+            if (!changing.count(r) && !props.count(r->entity().name())) r->isStatic(true);
+    }
+};
+
+void PlanCity(benchmark::State& state) {
+    RealCity city(static_cast<View>(state.range(0)), state.range(1) != 0);
+    if (city.render.renderers.items().size() + city.render.statics.size() < 1000) {
+        state.SkipWithError("templates/city.json is not there");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(&city.render.plan());
+    state.counters["drawCalls"] = City::drawCalls(city.render.lastPlan());
+    state.counters["instances"] = City::instances(city.render.lastPlan());
+    state.counters["static"] = static_cast<double>(city.render.statics.size());
+    state.counters["moving"] = static_cast<double>(city.render.renderers.items().size());
+    state.SetLabel(std::string(state.range(0) == kStreet ? "street level" : "150 m up") +
+                   (state.range(1) ? ", marked static" : ", as generated"));
+}
+BENCHMARK(PlanCity)->ArgsProduct({{kStreet, kAbove}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // The open-world scene as the game loads it; the first load outside the timing warms the caches.
 void LoadGameplay(benchmark::State& state) {
