@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/render/Camera.h"

@@ -1,5 +1,6 @@
 #include "platform/minimap/MinimapMarker.h"
 
+#include "platform/core/TypeInfo.h"
 #include "platform/minimap/MinimapSystem.h"
 
 namespace vb {

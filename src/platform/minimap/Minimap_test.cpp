@@ -8,9 +8,10 @@
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/ui/UiTestWorld.h"
+#include "platform/ui/testkit/UiTestKit.h"
 
 using namespace vb;
+using testkit::UiTestWorld;
 
 namespace {
 

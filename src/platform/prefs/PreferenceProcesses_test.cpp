@@ -12,11 +12,11 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/prefs/PrefsCommand.h"
-#include "platform/prefs/PrefsTesting.h"
+#include "platform/prefs/testkit/PrefsTestKit.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace vb;
-using namespace vb::prefs_testing;
+using namespace vb::testkit;
 
 namespace {
 

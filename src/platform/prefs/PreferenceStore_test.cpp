@@ -12,12 +12,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceSystem.h"
-#include "platform/prefs/PrefsTesting.h"
+#include "platform/prefs/testkit/PrefsTestKit.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/TestWorld.h"
 
 using namespace vb;
-using namespace vb::prefs_testing;
+using namespace vb::testkit;
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Entity.h"
-#include "platform/render/Frustum.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace vb {
@@ -86,10 +85,6 @@ void StaticBatches::regroup(Cell& cell) {
         }
         it->instances.push_back(m.instance);
     }
-}
-
-bool StaticBatches::inView(const Frustum& frustum, const Cell& cell) const {
-    return frustum.touches(cell.lo, cell.hi);
 }
 
 }  // namespace vb

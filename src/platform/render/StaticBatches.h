@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/render/FramePlan.h"
+#include "platform/render/Frustum.h"
 
 namespace vb {
 
 class Mesh;
 class MeshRenderer;
-struct Frustum;
 
 class StaticBatches {
 public:
@@ -54,7 +54,6 @@ private:
     void markDirty(uint32_t cell);
     void regroup();
     static void regroup(Cell& cell);
-    bool inView(const Frustum& frustum, const Cell& cell) const;
 
     std::vector<Cell> cells_;
     std::unordered_map<uint64_t, uint32_t> cellIndex_;
@@ -66,7 +65,7 @@ template <class Visit>
 void StaticBatches::forEachInView(const Frustum& frustum, Visit&& visit) {
     regroup();
     for (const Cell& cell : cells_) {
-        if (cell.members.empty() || !inView(frustum, cell)) continue;
+        if (cell.members.empty() || !frustum.touches(cell.lo, cell.hi)) continue;
         for (const Group& g : cell.groups) visit(g);
     }
 }
