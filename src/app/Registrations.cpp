@@ -9,6 +9,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/minimap/MinimapSystem.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceSystem.h"
@@ -27,6 +28,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerInputTypes,
         registerUiTypes,
         registerRenderTypes,
+        registerMinimapTypes,
         registerNavigationTypes,  // agents move before poses in the same hook
         registerAnimationTypes,
         registerPhysicsTypes,
