@@ -20,6 +20,7 @@
 #include "platform/core/Invoker.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Registry.h"
+#include "platform/core/ReportSections.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SourceTree.h"
 #include "platform/core/System.h"
@@ -32,6 +33,7 @@ struct EngineOptions {
     std::filesystem::path dataDir;  // where the store and caches live
     uint64_t seed = 1;
     bool headless = true;
+    bool touchControls = false;  // show the on-screen controls (phones, or --touch on the desktop)
 };
 
 class Engine {
@@ -70,6 +72,7 @@ public:
 
     Invoker& invoker() { return invoker_; }
     Scheduler& scheduler() { return scheduler_; }
+    ReportSections& reportSections() { return reportSections_; }
 
     // Frames
     void step(float frameTime);
@@ -123,6 +126,7 @@ private:
     Layers layers_;
     Invoker invoker_;
     Scheduler scheduler_;
+    ReportSections reportSections_;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Component*> frameList_, lateList_, physicsList_;
     std::vector<Ref<Component>> pendingFirstRun_;
@@ -146,7 +150,8 @@ T* Engine::findFirst(bool includeInactive) const {
     for (auto& e : entities_) {
         if (e->destroyed_ || (!includeInactive && !e->activeInHierarchy_)) continue;
         for (auto& c : e->components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() && (includeInactive || c->enabled()))
+            if (auto* t = dynamic_cast<T*>(c.get());
+                t && !c->destroyed() && (includeInactive || c->enabled()))
                 return t;
     }
     return nullptr;
@@ -164,7 +169,9 @@ std::vector<T*> Engine::findAll(bool includeInactive) const {
 }
 
 // Shorthands for game code.
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+    return Engine::current();
+}
 void invoke(Component& component, std::string_view method, float seconds);
 void cancelInvoke(Component& component, std::string_view method = {});
 bool isInvoking(const Component& component, std::string_view method = {});
