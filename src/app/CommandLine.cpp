@@ -74,7 +74,7 @@ void addOptions(CLI::App& app, CommandLine& c, Words& w) {
     app.add_option("--report", c.report, "Write a JSON report of the run at exit")->type_name("FILE");
     app.add_flag("--touch", c.touch, "Show the on-screen touch controls");
     app.add_option("--check", c.check, "Check scene and content files; print one line per error")
-        ->type_name("FILE...")
+        ->type_name("FILE")
         ->expected(1, CLI::detail::expected_max_vector_size);
     app.add_flag("--list-types", c.listTypes, "Print every component type with its fields");
 }
@@ -119,8 +119,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     CLI::App app{"Velbrook: plays the game from build index 0, or checks content files.", "velbrook"};
     app.set_version_flag("--version", "velbrook " VB_VERSION);
     app.footer(
-        std::string("Subcommand:\n  velbrook prefs list|get KEY|set KEY int|float|string VALUE|delete KEY "
-                    "[--data-dir DIR]\n\nThe log of each run goes to DATA_DIR/logs/.\n"));
+        "The prefs words:\n  velbrook prefs list|get KEY|set KEY int|float|string VALUE|delete KEY "
+        "[--data-dir DIR]\n\n"
+        "The data folder is ~/.local/share/velbrook unless --data-dir or $XDG_DATA_HOME says otherwise; "
+        "each\n"
+        "run writes its log to DATA_DIR/logs/ and F12 puts a screenshot in DATA_DIR/screenshots/.");
     addOptions(app, c, w);
     CLI::App* prefs = app.add_subcommand("prefs", "Read and change the stored preferences");
     prefs->prefix_command();  // its words, negative numbers included, go to the prefs command untouched

@@ -113,6 +113,8 @@ int playRun(const CommandLine& cl, const std::filesystem::path& assetsDir) {
     }
 
     Log::echo(true);
+    log(std::string("velbrook ") + VB_VERSION + ", assets in " + assetsDir.string() + ", data in " +
+        cl.dataDir);
     Engine engine(engineOptions(cl, assetsDir), allRegistrations());
     RunReport report(engine);
     if (!startScene(*engine.system<SceneManager>(), cl)) return 1;

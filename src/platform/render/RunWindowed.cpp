@@ -56,7 +56,13 @@ void takeScreenshot(Session& s) {
     s.render.requestScreenshot(file);  // written, and its path logged, when this frame is drawn
 }
 
+// Real and scripted events alike: the window's own keys, then the game's input.
 void feedEvent(Session& s, const SDL_Event& e) {
+    if (isFullscreenToggle(e)) {
+        s.window.toggleFullscreen();
+        resized(s);
+    }
+    if (isScreenshotKey(e)) takeScreenshot(s);
     auto [ww, wh] = s.window.size();
     auto [dw, dh] = s.window.drawableSize();
     s.feed.handle(e, ww, wh, dw, dh);
@@ -72,21 +78,15 @@ void stepFrame(Session& s, float frameTime) {
     s.window.swap();
 }
 
-// False once the window is closed. With feedInput off (screenshot runs) the game sees no input at all,
-// so the picture does not depend on where the mouse happened to be.
+// False once the window is closed. With feedInput off (screenshot runs) the game sees no device input,
+// only its script, so the picture does not depend on where the mouse happened to be.
 bool pump(Session& s, bool feedInput) {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) resized(s);
-        if (!feedInput) continue;
-        if (isFullscreenToggle(e)) {
-            s.window.toggleFullscreen();
-            resized(s);
-        }
-        if (isScreenshotKey(e)) takeScreenshot(s);
-        feedEvent(s, e);
+        if (feedInput) feedEvent(s, e);
     }
     return open;
 }
