@@ -150,8 +150,7 @@ T* Engine::findFirst(bool includeInactive) const {
     for (auto& e : entities_) {
         if (e->destroyed_ || (!includeInactive && !e->activeInHierarchy_)) continue;
         for (auto& c : e->components_)
-            if (auto* t = dynamic_cast<T*>(c.get());
-                t && !c->destroyed() && (includeInactive || c->enabled()))
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() && (includeInactive || c->enabled()))
                 return t;
     }
     return nullptr;
@@ -169,9 +168,7 @@ std::vector<T*> Engine::findAll(bool includeInactive) const {
 }
 
 // Shorthands for game code.
-inline Engine& engine() {
-    return Engine::current();
-}
+inline Engine& engine() { return Engine::current(); }
 void invoke(Component& component, std::string_view method, float seconds);
 void cancelInvoke(Component& component, std::string_view method = {});
 bool isInvoking(const Component& component, std::string_view method = {});

@@ -46,9 +46,7 @@ void Log::mirror(std::FILE* file) {
     state().mirror = file;
 }
 
-const std::vector<std::string>& Log::captured() {
-    return state().lines;
-}
+const std::vector<std::string>& Log::captured() { return state().lines; }
 
 void Log::clear() {
     std::lock_guard lock(state().mutex);
