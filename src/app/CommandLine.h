@@ -1,4 +1,5 @@
 #pragma once
+// The velbrook command line. Numbers are read strictly: the whole word must be a number in range.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,18 +12,27 @@ struct CommandLine {
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     float dt = 1.0f / 60.0f;
-    std::string scene;  // name or build index; empty: build index 0
+    std::string scene;              // a scene name; empty: by sceneIndex, else build index 0
+    std::optional<int> sceneIndex;  // --scene given as a number
     std::string dataDir;
+    std::string assetsDir;  // empty: beside the binary, else the source tree
     uint64_t seed = 1;
-    std::string screenshot;  // with --seconds: render that much game time, write a PNG, exit
+    std::string screenshot;  // render --seconds of game time, write a PNG, exit
     bool fullscreen = false;
     std::string font;
+    std::string input;               // scripted input, one JSON event per line
+    std::string report;              // JSON run report written at exit
+    bool touch = false;              // on-screen touch controls on the desktop
     std::vector<std::string> check;  // files to validate instead of playing
-    std::vector<std::string> rest;   // a subcommand and its words (prefs ...)
-    std::string error;
+    bool listTypes = false;
+    std::vector<std::string> prefs;  // "prefs" and its words
 
-    static CommandLine parse(int argc, char** argv);
-    static const char* usage();
+    // Set when the command line alone settles the run: what to print (help, version or one line saying
+    // what is wrong) and the exit status.
+    std::optional<int> exitStatus;
+    std::string output;
+
+    static CommandLine parse(int argc, const char* const* argv);
 };
 
 // --data-dir, else $XDG_DATA_HOME/velbrook, else ~/.local/share/velbrook.

@@ -10,11 +10,13 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/minimap/CityMap.h"
 #include "platform/os/AppInfo.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Model.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/traffic/LaneGraph.h"
 
 namespace vb {
 
@@ -61,6 +63,8 @@ ContentChecker::Kind ContentChecker::kindOf(const std::string& underAssets, cons
     if (underAssets == "config/layers.json") return Kind::Layers;
     if (underAssets == "config/ads.json") return Kind::Ads;
     if (underAssets == "config/app.json") return Kind::App;
+    if (underAssets == "city/lanes.json") return Kind::Lanes;
+    if (underAssets == "city/map.json") return Kind::CityMap;
     if (startsWith(underAssets, "animators/")) return Kind::Animator;
     if (startsWith(underAssets, "config/")) return Kind::Unknown;
     return Kind::Scene;  // scenes, templates, and scene files outside assets/
@@ -98,6 +102,16 @@ std::vector<std::string> ContentChecker::check(const fs::path& file) const {
         case Kind::App:
             AppInfo::load(file, shown, problems);
             return problems;
+        case Kind::Lanes:
+            if (!readText(file, text)) return one(shown + ": cannot be read");
+            if (!LaneGraph::parse(text, error)) return one(shown + ": " + error);
+            return problems;
+        case Kind::CityMap: {
+            CityMap map;
+            if (!readText(file, text)) return one(shown + ": cannot be read");
+            CityMap::parse(text, shown, map, error);
+            return one(error);
+        }
         case Kind::Model: {
             Model model;
             if (!Model::read(file, model, error, engine_.options().assetsDir))

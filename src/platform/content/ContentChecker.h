@@ -1,6 +1,7 @@
 #pragma once
 // Checks the files under assets/ the way the game reads them, each by its kind (scene and template
-// files, the scene list, animators, the configuration files, models, sounds, images), and names every
+// files, the scene list, animators, the configuration files, the city's lanes and map, models, sounds,
+// images), and names every
 // problem a file has, one line each.
 #include <filesystem>
 #include <string>
@@ -18,7 +19,7 @@ public:
     std::vector<std::string> check(const std::filesystem::path& file) const;
 
 private:
-    enum class Kind { Scene, BuildList, Animator, Layers, Ads, App, Model, Sound, Image, Unknown };
+    enum class Kind { Scene, BuildList, Animator, Layers, Ads, App, Lanes, CityMap, Model, Sound, Image, Unknown };
     static Kind kindOf(const std::string& underAssets, const std::filesystem::path& file);
     std::string underAssets(const std::filesystem::path& file) const;
     std::vector<std::string> checkBuildList(const std::filesystem::path& file,

@@ -55,6 +55,9 @@ public:
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
 
+    // What the run report lists this component's entity as ("pedestrian", "enemy", ...); null: nothing.
+    virtual const char* reportKind() const { return nullptr; }
+
     // Delayed calls by registered method name, in scaled time.
     void invoke(std::string_view method, float seconds);
     void invokeRepeating(std::string_view method, float delay, float rate);

@@ -20,6 +20,7 @@
 #include "platform/core/Invoker.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Registry.h"
+#include "platform/core/ReportSections.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SourceTree.h"
 #include "platform/core/System.h"
@@ -32,6 +33,7 @@ struct EngineOptions {
     std::filesystem::path dataDir;  // where the store and caches live
     uint64_t seed = 1;
     bool headless = true;
+    bool touchControls = false;  // show the on-screen controls (phones, or --touch on the desktop)
 };
 
 class Engine {
@@ -70,6 +72,7 @@ public:
 
     Invoker& invoker() { return invoker_; }
     Scheduler& scheduler() { return scheduler_; }
+    ReportSections& reportSections() { return reportSections_; }
 
     // Frames
     void step(float frameTime);
@@ -123,6 +126,7 @@ private:
     Layers layers_;
     Invoker invoker_;
     Scheduler scheduler_;
+    ReportSections reportSections_;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Component*> frameList_, lateList_, physicsList_;
     std::vector<Ref<Component>> pendingFirstRun_;

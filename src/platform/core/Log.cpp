@@ -10,6 +10,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::string> lines;
     bool echo = false;
+    std::FILE* mirror = nullptr;
 };
 LogState& state() {
     static LogState s;
@@ -26,6 +27,11 @@ void Log::line(std::string_view text) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
+    if (s.mirror) {
+        std::fwrite(text.data(), 1, text.size(), s.mirror);
+        std::fputc('\n', s.mirror);
+        std::fflush(s.mirror);
+    }
     if (s.lines.size() >= kMaxCaptured) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxCaptured / 2);
     s.lines.emplace_back(text);
 }
@@ -33,6 +39,11 @@ void Log::line(std::string_view text) {
 void Log::echo(bool toStdout) {
     std::lock_guard lock(state().mutex);
     state().echo = toStdout;
+}
+
+void Log::mirror(std::FILE* file) {
+    std::lock_guard lock(state().mutex);
+    state().mirror = file;
 }
 
 const std::vector<std::string>& Log::captured() { return state().lines; }

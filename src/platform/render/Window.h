@@ -22,6 +22,10 @@ struct WindowOptions {
     std::filesystem::path screenshot;
     double seconds = 0.0;
     float frameTime = 1.0f / 60.0f;
+    // Play: stop after this many frames (0: when the window closes), each frameTime long if
+    // fixedFrameTime (scripted runs replay exactly), else as long as it really took.
+    int64_t frames = 0;
+    bool fixedFrameTime = false;
     // The real-time loop lets no frame cover more than this, so a stall does not fling things about.
     float maxFrameTime = 0.1f;
 };

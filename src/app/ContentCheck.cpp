@@ -1,0 +1,39 @@
+#include "app/ContentCheck.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/Registrations.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeDesc.h"
+#include "platform/content/ContentChecker.h"
+
+namespace vb {
+
+int checkFiles(const CommandLine& cl, const std::filesystem::path& assetsDir) {
+    EngineOptions options;
+    options.assetsDir = assetsDir;
+    options.dataDir = cl.dataDir;
+    Engine engine(options, allRegistrations());
+    ContentChecker checker(engine);
+    int bad = 0;
+    for (const auto& file : cl.check) {
+        auto problems = checker.check(file);
+        for (const auto& line : problems) std::printf("%s\n", line.c_str());
+        bad += !problems.empty();
+    }
+    return bad == 0 ? 0 : 1;
+}
+
+int listTypes(std::ostream& out) {
+    Registry registry;
+    for (RegisterFn fn : allRegistrations()) fn(registry);
+    for (const TypeDesc* type : registry.types()) {
+        out << type->name << "\n";
+        for (const FieldDesc& field : type->fields) out << "  " << field.name << ": " << field.kind << "\n";
+    }
+    return 0;
+}
+
+}  // namespace vb
