@@ -113,7 +113,8 @@ TEST(FrontendSceneTest, ButtonsOfAScreenStayOnScreenAndApart) {
                 const Box& b = boxes[j];
                 bool apart = a.max.x <= b.min.x + 0.5f || b.max.x <= a.min.x + 0.5f ||
                              a.max.y <= b.min.y + 0.5f || b.max.y <= a.min.y + 0.5f;
-                EXPECT_TRUE(apart) << screenTypeName(screen) << ": " << a.name << " overlaps " << b.name;
+                EXPECT_TRUE(apart) << screenTypeName(screen) << ": " << a.name << " overlaps " << b.name
+                                   << " " << a.min.y << "," << a.max.y << " " << b.min.y << "," << b.max.y;
             }
         }
 }

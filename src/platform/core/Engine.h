@@ -32,6 +32,7 @@ struct EngineOptions {
     std::filesystem::path dataDir;  // where the store and caches live
     uint64_t seed = 1;
     bool headless = true;
+    bool dev = false;  // developer shortcuts (balance top-ups and the like) are live
 };
 
 class Engine {
