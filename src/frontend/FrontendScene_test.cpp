@@ -50,7 +50,9 @@ TEST(FrontendSceneTest, EveryScreenIsFilledWithItsContent) {
 
     auto& shop = only<Shopping>(e);
     ASSERT_EQ(shop.Players.size(), 3u);
-    for (const auto& p : shop.Players) EXPECT_EQ(w.prefs().getString(p.Name + "_Status"), "Unpurchased");
+    EXPECT_EQ(w.prefs().getString("Rex_Status"), "Selected");
+    for (size_t i = 1; i < shop.Players.size(); ++i)
+        EXPECT_EQ(w.prefs().getString(shop.Players[i].Name + "_Status"), "Unpurchased");
 
     auto& weapons = only<WeaponStore>(e);
     EXPECT_EQ(screenOf(weapons.entity()), UIScreenType::WeaponSelection);
