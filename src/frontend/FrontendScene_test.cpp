@@ -14,6 +14,7 @@
 #include "frontend/UIManager.h"
 #include "frontend/UISetting.h"
 #include "frontend/UIStore.h"
+#include "frontend/UIStoreSubCategory.h"
 #include "frontend/WeaponStore.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/ui/UiSystem.h"
@@ -183,3 +184,25 @@ TEST(FrontendRunTest, MainMenuToTheHeroSceneThroughLevelSelectionAndLoading) {
 }
 
 }  // namespace
+
+// A purchase in the category store changes a balance the header shows; the header follows at once.
+TEST(FrontendSceneTest, TheHeaderShowsTheBalancesLeftAfterAStorePurchase) {
+    ScreenTestWorld w("MainMenuZedirez");
+    ASSERT_TRUE(w.sceneLoaded);
+    w.world.step();
+    w.prefs().setInt("dollars", 100000);
+    w.prefs().setInt("gold", 100000);
+    UIManager* header = UIManager::Instance();
+    ASSERT_NE(header, nullptr);
+    int bought = 0;
+    for (UIStoreSubCategory* item : w.world.engine().findAll<UIStoreSubCategory>()) {
+        item->btn_Category->click();
+        ++bought;
+        EXPECT_EQ(header->txt_CashValue->text, std::to_string(w.prefs().getInt("dollars")))
+            << item->entity().name();
+        EXPECT_EQ(header->txt_GoldValue->text, std::to_string(w.prefs().getInt("gold")))
+            << item->entity().name();
+    }
+    EXPECT_GE(bought, 1);
+    EXPECT_LT(w.prefs().getInt("dollars") + w.prefs().getInt("gold"), 200000) << "something was bought";
+}

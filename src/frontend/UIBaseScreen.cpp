@@ -113,6 +113,8 @@ void UIBaseScreen::ShareGame() {
 void UIBaseScreen::ChangeSoundSettings(bool Change) {
     vb::log(std::string("Sounds: ") + (Change ? "True" : "False"));
     GameConfiguration::SetIntegerGameKeyValue(kPlaySounds, Change ? 1 : 0);
+    // The settings screen's sound button is the same setting under its own key (0 there means on).
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSoundKey, Change ? 0 : 1);
 }
 
 void UIBaseScreen::ChangeMusicSettings(bool Change) {
