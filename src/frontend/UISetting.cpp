@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 const std::string kPlaySoundsKey = "PlaySounds";

@@ -4,6 +4,7 @@
 #include "frontend/GameStoreManager.h"
 #include "frontend/UIManager.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void UIStoreSubCategory::describe(vb::TypeInfo<UIStoreSubCategory>& t) {
     t.field("txt_Tittle", &UIStoreSubCategory::txt_Tittle)
