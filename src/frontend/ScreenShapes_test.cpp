@@ -2,7 +2,7 @@
 // each control a player can press lies wholly inside the safe area and clear of the banner's strip.
 #include <gtest/gtest.h>
 
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIManager.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/ui/Graphic.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
