@@ -2,12 +2,14 @@
 // each control a player can press lies wholly inside the safe area and clear of the banner's strip.
 #include <gtest/gtest.h>
 
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIManager.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 
