@@ -73,6 +73,7 @@ void addOptions(CLI::App& app, CommandLine& c, Words& w) {
         ->type_name("FILE");
     app.add_option("--report", c.report, "Write a JSON report of the run at exit")->type_name("FILE");
     app.add_flag("--touch", c.touch, "Show the on-screen touch controls");
+    app.add_flag("--dev", c.dev, "Developer shortcuts in the menus (C: add currency, D: refresh)");
     app.add_option("--check", c.check, "Check scene and content files; print one line per error")
         ->type_name("FILE")
         ->expected(1, CLI::detail::expected_max_vector_size);

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string input;               // scripted input, one JSON event per line
     std::string report;              // JSON run report written at exit
     bool touch = false;              // on-screen touch controls on the desktop
+    bool dev = false;                // developer shortcuts
     std::vector<std::string> check;  // files to validate instead of playing
     bool listTypes = false;
     std::vector<std::string> prefs;  // "prefs" and its words

@@ -35,6 +35,7 @@ EngineOptions engineOptions(const CommandLine& cl, const std::filesystem::path& 
     o.seed = cl.seed;
     o.headless = cl.headless;
     o.touchControls = cl.touch;
+    o.dev = cl.dev;
     return o;
 }
 

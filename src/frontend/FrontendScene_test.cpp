@@ -14,6 +14,7 @@
 #include "frontend/UIManager.h"
 #include "frontend/UISetting.h"
 #include "frontend/UIStore.h"
+#include "frontend/UIStoreSubCategory.h"
 #include "frontend/WeaponStore.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/ui/UiSystem.h"
@@ -52,7 +53,9 @@ TEST(FrontendSceneTest, EveryScreenIsFilledWithItsContent) {
 
     auto& shop = only<Shopping>(e);
     ASSERT_EQ(shop.Players.size(), 3u);
-    for (const auto& p : shop.Players) EXPECT_EQ(w.prefs().getString(p.Name + "_Status"), "Unpurchased");
+    EXPECT_EQ(w.prefs().getString("Rex_Status"), "Selected");
+    for (size_t i = 1; i < shop.Players.size(); ++i)
+        EXPECT_EQ(w.prefs().getString(shop.Players[i].Name + "_Status"), "Unpurchased");
 
     auto& weapons = only<WeaponStore>(e);
     EXPECT_EQ(screenOf(weapons.entity()), UIScreenType::WeaponSelection);
@@ -115,7 +118,8 @@ TEST(FrontendSceneTest, ButtonsOfAScreenStayOnScreenAndApart) {
                 const Box& b = boxes[j];
                 bool apart = a.max.x <= b.min.x + 0.5f || b.max.x <= a.min.x + 0.5f ||
                              a.max.y <= b.min.y + 0.5f || b.max.y <= a.min.y + 0.5f;
-                EXPECT_TRUE(apart) << screenTypeName(screen) << ": " << a.name << " overlaps " << b.name;
+                EXPECT_TRUE(apart) << screenTypeName(screen) << ": " << a.name << " overlaps " << b.name
+                                   << " " << a.min.y << "," << a.max.y << " " << b.min.y << "," << b.max.y;
             }
         }
 }
@@ -182,3 +186,25 @@ TEST(FrontendRunTest, MainMenuToTheHeroSceneThroughLevelSelectionAndLoading) {
 }
 
 }  // namespace
+
+// A purchase in the category store changes a balance the header shows; the header follows at once.
+TEST(FrontendSceneTest, TheHeaderShowsTheBalancesLeftAfterAStorePurchase) {
+    ScreenTestWorld w("MainMenuZedirez");
+    ASSERT_TRUE(w.sceneLoaded);
+    w.world.step();
+    w.prefs().setInt("dollars", 100000);
+    w.prefs().setInt("gold", 100000);
+    UIManager* header = UIManager::Instance();
+    ASSERT_NE(header, nullptr);
+    int bought = 0;
+    for (UIStoreSubCategory* item : w.world.engine().findAll<UIStoreSubCategory>()) {
+        item->btn_Category->click();
+        ++bought;
+        EXPECT_EQ(header->txt_CashValue->text, std::to_string(w.prefs().getInt("dollars")))
+            << item->entity().name();
+        EXPECT_EQ(header->txt_GoldValue->text, std::to_string(w.prefs().getInt("gold")))
+            << item->entity().name();
+    }
+    EXPECT_GE(bought, 1);
+    EXPECT_LT(w.prefs().getInt("dollars") + w.prefs().getInt("gold"), 200000) << "something was bought";
+}

@@ -10,6 +10,7 @@ void ItemGameLevel::describe(vb::TypeInfo<ItemGameLevel>& t) {
         .field("img_Icon", &ItemGameLevel::img_Icon)
         .field("img_Selected", &ItemGameLevel::img_Selected)
         .field("txt_LevelName", &ItemGameLevel::txt_LevelName)
+        .field("pnl_Locked", &ItemGameLevel::pnl_Locked)
         .method("SetImageSelected", &ItemGameLevel::SetImageSelected)
         .method("OnLevel", &ItemGameLevel::OnLevel);
 }
@@ -27,7 +28,9 @@ void ItemGameLevel::InitLevel(const LevelItem& item, UILevelSelection* manager) 
         GameConfiguration::SetIntegerGameKeyValue(item.lvl_name, 1);  // level 1 is always open
     SetImageSelected(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel) ==
                      item.lvl_Index);
-    frontend::setInteractable(btn_Level, GameConfiguration::GetIntegerGameKeyValue(item.lvl_name) == 1);
+    bool open = GameConfiguration::GetIntegerGameKeyValue(item.lvl_name) == 1;
+    frontend::setInteractable(btn_Level, open);
+    frontend::setActive(pnl_Locked, !open);
 }
 
 void ItemGameLevel::SetImageSelected(bool val) {

@@ -17,6 +17,7 @@ public:
     vb::Ref<vb::Button> btn_Level;
     vb::Ref<vb::Image> img_Icon;
     vb::Ref<vb::Image> img_Selected;  // the selection mark
+    vb::Ref<vb::Entity> pnl_Locked;   // shown over a level not yet open
     vb::Ref<vb::Text> txt_LevelName;
     vb::Ref<UILevelSelection> myManager;
 

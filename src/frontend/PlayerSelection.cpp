@@ -1,5 +1,7 @@
 #include "frontend/PlayerSelection.h"
 
+#include "frontend/CharacterOwnership.h"
+
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Log.h"
 #include "state/GameConfiguration.h"
@@ -28,7 +30,7 @@ void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
 
 void PlayerSelection::onFirstRun() {
     currentIndex = 0;
-    GameConfiguration::SetIntegerGameKeyValue(UnlockKey(0), 1);
+    CharacterOwnership::MarkOwned(CharacterName(0), 0);
     if (static_cast<int>(Prices.size()) < kCharacterCount)
         vb::log("PlayerSelection on \"" + entity().name() + "\": Prices needs " +
                 std::to_string(kCharacterCount) + " entries; characters without one cost nothing");
@@ -53,8 +55,13 @@ void PlayerSelection::ShowUnlocked(bool unlocked) {
     frontend::setActive(selectBtn, unlocked);
 }
 
+std::string PlayerSelection::CharacterName(int index) const {
+    auto i = static_cast<size_t>(index);
+    return i < playersIds.size() ? playersIds[i] : std::string();
+}
+
 void PlayerSelection::Refresh() {
-    bool unlocked = GameConfiguration::GetIntegerGameKeyValue(UnlockKey(currentIndex)) == 1;
+    bool unlocked = CharacterOwnership::IsOwned(CharacterName(currentIndex), currentIndex);
     ShowUnlocked(unlocked);
     if (!unlocked) frontend::setText(PriceText, "$" + std::to_string(Price()));
 }
@@ -93,7 +100,7 @@ void PlayerSelection::BuyYes() {
         return;
     }
     GameConfiguration::SetIntegerGameKeyValue(kCashKey, cash - Price());
-    GameConfiguration::SetIntegerGameKeyValue(UnlockKey(currentIndex), 1);
+    CharacterOwnership::MarkOwned(CharacterName(currentIndex), currentIndex);
     ShowUnlocked(true);
     frontend::setActive(BuyConfirmation, false);
 }

@@ -21,6 +21,8 @@ public:
 
     static void describe(vb::TypeInfo<PlayerSelection>& t);
     static std::string UnlockKey(int index) { return "UnlockPlayer" + std::to_string(index); }
+    // The store's name of a character (playersIds), which ties the two ownership records together.
+    std::string CharacterName(int index) const;
 
     vb::Ref<vb::Entity> buyBtn;
     vb::Ref<vb::Entity> selectBtn;

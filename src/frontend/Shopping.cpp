@@ -1,5 +1,7 @@
 #include "frontend/Shopping.h"
 
+#include "frontend/CharacterOwnership.h"
+
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Log.h"
 #include "state/EventHandlers.h"
@@ -40,6 +42,7 @@ void Shopping::describe(vb::TypeInfo<Shopping>& t) {
 }
 
 void Shopping::UpdatePlayerStore() {
+    settleOwnership();
     // By index: a purchase made from inside this loop redraws the store again.
     for (size_t i = 0; i < Players.size(); ++i) {
         PlayerItem& player = Players[i];
@@ -51,6 +54,27 @@ void Shopping::UpdatePlayerStore() {
         showStatus(player, status);
         vb::log("Player : " + player.Name + " Status: " + status);
     }
+}
+
+// Characters unlocked in the carousel count as bought here, the starter is owned from the beginning,
+// and someone is always playing: with nobody selected, the first owned character is. A status this
+// store does not know is left for the scene to show, so then nothing is chosen on the player's behalf.
+void Shopping::settleOwnership() {
+    bool anySelected = false, allKnown = true;
+    for (size_t i = 0; i < Players.size(); ++i) {
+        const std::string key = Players[i].StatusKey();
+        std::string status =
+            GameConfiguration::HasKey(key) ? GameConfiguration::GetStringGameKeyValue(key) : kUnpurchased;
+        int index = static_cast<int>(i);
+        if (status == kUnpurchased && (i == 0 || CharacterOwnership::IsOwned(Players[i].Name, index))) {
+            CharacterOwnership::MarkOwned(Players[i].Name, index);
+            status = kPurchased;
+        }
+        anySelected = anySelected || status == kSelected;
+        allKnown = allKnown && (status == kSelected || status == kPurchased || status == kUnpurchased);
+    }
+    if (!anySelected && allKnown && !Players.empty())
+        GameConfiguration::SetStringGameKeyValue(Players.front().StatusKey(), kSelected);
 }
 
 void Shopping::showStatus(PlayerItem& player, const std::string& status) {
@@ -100,6 +124,8 @@ void Shopping::BuyFromCash(int Value, const std::string& itemName) {
     if (EventHandlers::getTotalCash() > Value) {
         EventHandlers::updateCash(-Value);
         GameConfiguration::SetStringGameKeyValue(itemName + "_Status", kPurchased);
+        for (size_t i = 0; i < Players.size(); ++i)
+            if (Players[i].Name == itemName) CharacterOwnership::MarkOwned(itemName, static_cast<int>(i));
         vb::log("Item Price : " + std::to_string(-Value));
         vb::log("Item NAme : " + itemName);
         SelectPlayer(itemName);

@@ -58,4 +58,5 @@ private:
     void showStatus(PlayerItem& player, const std::string& status);
     void listenToSwitch(PlayerItem& player);
     bool owned(const PlayerItem& player) const;
+    void settleOwnership();
 };

@@ -37,10 +37,16 @@ struct Store {
     std::string status(const std::string& name) { return w.prefs().getString(name + "_Status"); }
 };
 
-TEST(ShoppingTest, FirstVisitStoresUnpurchasedShowsEveryBuyButtonAndLocksEverySwitch) {
+// One ownership per character: the starter is owned and playing from the first visit, so the stat
+// screens have a player to show; the others wait to be bought.
+TEST(ShoppingTest, FirstVisitSelectsTheStarterAndOffersTheOthers) {
     Store s;
     s.open();
-    for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.status("Rex"), "Selected");
+    EXPECT_EQ(EventHandlers::getPlayerSelected(), "Rex");
+    EXPECT_FALSE(s.player(0).CashBtn->entity().activeSelf());
+    EXPECT_TRUE(s.player(0).Selected->isOn());
+    for (size_t i = 1; i < 3; ++i) {
         const auto& p = s.player(i);
         EXPECT_EQ(s.status(p.Name), "Unpurchased");
         EXPECT_TRUE(p.CashBtn->entity().activeSelf());
@@ -53,20 +59,32 @@ TEST(ShoppingTest, FirstVisitStoresUnpurchasedShowsEveryBuyButtonAndLocksEverySw
 }
 
 TEST(ShoppingTest, ThePurchaseNeedsMoreCashThanThePrice) {
-    Store s({{"Rex", 600}, {"Nova", 599}});
+    Store s({{"Rex", 0}, {"Nova", 600}, {"Kade", 599}});
     s.open();  // the stat getter starts the balance at 600
-    s.player(0).CashBtn->click();
-    EXPECT_EQ(s.status("Rex"), "Unpurchased");
+    s.player(1).CashBtn->click();
+    EXPECT_EQ(s.status("Nova"), "Unpurchased");
     EXPECT_EQ(EventHandlers::getTotalCash(), 600);
 
-    s.player(1).CashBtn->click();
+    s.player(2).CashBtn->click();
     EXPECT_EQ(EventHandlers::getTotalCash(), 1);
-    EXPECT_EQ(s.status("Nova"), "Selected");
-    EXPECT_EQ(EventHandlers::getPlayerSelected(), "Nova");
+    EXPECT_EQ(s.status("Kade"), "Selected");
+    EXPECT_EQ(s.status("Rex"), "Purchased");
+    EXPECT_EQ(EventHandlers::getPlayerSelected(), "Kade");
     EXPECT_TRUE(s.w.world.logged("Item Price : -599"));
-    EXPECT_TRUE(s.w.world.logged("Item NAme : Nova"));
+    EXPECT_TRUE(s.w.world.logged("Item NAme : Kade"));
+    EXPECT_FALSE(s.player(2).CashBtn->entity().activeSelf());
+    EXPECT_TRUE(s.player(2).Selected->isOn());
+    EXPECT_EQ(s.w.prefs().getInt("UnlockPlayer2"), 1) << "the carousel sees the purchase";
+}
+
+// A character unlocked in the carousel is owned in the store too.
+TEST(ShoppingTest, ACarouselUnlockIsAStorePurchase) {
+    Store s;
+    s.w.prefs().setInt("UnlockPlayer1", 1);
+    s.open();
+    EXPECT_EQ(s.status("Nova"), "Purchased");
     EXPECT_FALSE(s.player(1).CashBtn->entity().activeSelf());
-    EXPECT_TRUE(s.player(1).Selected->isOn());
+    EXPECT_TRUE(s.player(1).Selected->interactable());
 }
 
 TEST(ShoppingTest, BuyingCharacterOneSelectsItAndTheFormerChoiceIsPurchasedAgain) {
@@ -120,6 +138,7 @@ struct Carousel {
         pick.BuyConfirmation->setActive(false);
         pick.InsuffecientcoinsPanel->setActive(false);
         pick.Prices = {0, 300, 900};
+        pick.playersIds = {"Rex", "Nova", "Kade"};
         for (int i = 0; i < 3; ++i) {
             accessories.push_back(&w.panel("Accessory" + std::to_string(i)));
             accessories.back()->setActive(false);
@@ -165,6 +184,14 @@ TEST(PlayerSelectionTest, StartsOnTheOwnedFirstCharacterAndCyclesBothWays) {
     EXPECT_EQ(c.pick.PriceText->text, "$900");
 }
 
+TEST(PlayerSelectionTest, ACharacterBoughtInTheStoreIsNotSoldAgain) {
+    Carousel c;
+    c.w.prefs().setString("Kade_Status", "Selected");
+    c.pick.Previous();
+    EXPECT_TRUE(c.shown(c.pick.selectBtn));
+    EXPECT_FALSE(c.shown(c.pick.buyBtn));
+}
+
 TEST(PlayerSelectionTest, CashEqualToThePriceBuysAndLeavesNothing) {
     Carousel c;
     c.w.prefs().setInt("TotalCash", 300);
@@ -175,6 +202,7 @@ TEST(PlayerSelectionTest, CashEqualToThePriceBuysAndLeavesNothing) {
     c.pick.BuyYes();
     EXPECT_EQ(c.w.prefs().getInt("TotalCash", -1), 0);
     EXPECT_EQ(c.w.prefs().getInt("UnlockPlayer1"), 1);
+    EXPECT_EQ(c.w.prefs().getString("Nova_Status"), "Purchased") << "the store sees the purchase";
     EXPECT_FALSE(c.shown(c.pick.BuyConfirmation));
     EXPECT_FALSE(c.shown(c.pick.buyBtn));
     EXPECT_TRUE(c.shown(c.pick.selectBtn));

@@ -87,20 +87,36 @@ TEST(UIBaseScreenTest, HooksWriteTheirLinesAndTheSwitchesStoreTheirValues) {
     EXPECT_EQ(w.prefs().getInt("TotalCash"), 625);
 }
 
-TEST(UIBaseScreenTest, ASceneLoadAddsItsTimeAndTheHandlerGoesWithTheScreen) {
+// Play time grows by the time spent in each scene that is left, once, however many stat screens it has.
+TEST(UIBaseScreenTest, LeavingASceneAddsTheTimeSpentInItOnce) {
     ScreenTestWorld w;
+    ASSERT_TRUE(w.world.loadScene("MainMenuZedirez"));  // three stat screens
+    w.world.run(5.0f);
+    ASSERT_TRUE(w.world.loadScene(2));
+    EXPECT_NEAR(w.prefs().getFloat("GameTime", -1.0f), 5.0f, 0.02f);
+    EXPECT_TRUE(w.world.logged("Level: 1 GameTime: 05.00"));
+
+    ASSERT_TRUE(w.world.loadScene("MainMenuZedirez"));
+    w.world.run(2.0f);
+    w.world.engine().quit();
+    EXPECT_NEAR(w.prefs().getFloat("GameTime", -1.0f), 7.0f, 0.04f) << "quitting counts the last stretch";
+}
+
+TEST(UIBaseScreenTest, AScreenKeptAcrossLoadsCountsEachSceneItSaw) {
+    ScreenTestWorld w;
+    ASSERT_TRUE(w.world.loadScene(2));
     auto& screen = w.panel("Stats").addComponent<UIBaseScreen>();
     w.world.engine().keepAcrossLoads(screen.entity());
     w.world.run(1.0f);
     ASSERT_TRUE(w.world.loadScene(2));
-    EXPECT_TRUE(w.world.logged("Level: 2 GameTime: 00.00"));
-    EXPECT_FLOAT_EQ(w.prefs().getFloat("GameTime", -1.0f), 0.0f);
+    EXPECT_TRUE(w.world.logged("Level: 2 GameTime: 01.00"));
+    EXPECT_NEAR(w.prefs().getFloat("GameTime", -1.0f), 1.0f, 0.02f);
 
     w.world.engine().destroy(screen.entity());
     w.world.step();
     w.world.clearLog();
     ASSERT_TRUE(w.world.loadScene(2));
-    EXPECT_FALSE(w.world.logged("GameTime"));
+    EXPECT_FALSE(w.world.logged("GameTime")) << "the handler goes with the screen";
 }
 
 TEST(StatististicsTest, OneSecondInEveryLabelIsFilledOnceAndNoCounterChanges) {

@@ -38,18 +38,29 @@ void UIBaseScreen::PlayerGameTime(float) {}
 void UIBaseScreen::CiviliansKills(int) {}
 void UIBaseScreen::GangsterKills(int) {}
 
+// One stat screen of a scene keeps the play time: a scene holds several, and each would otherwise add the
+// same seconds again.
 void UIBaseScreen::onCreate() {
+    for (UIBaseScreen* other : engine().findAll<UIBaseScreen>(true))
+        if (other != this && other->keepsPlayTime_) return;
+    keepsPlayTime_ = true;
+    countedUntil_ = engine().clock().time;
     if (auto* scenes = engine().system<vb::SceneManager>()) {
+        sceneIndex_ = scenes->activeSceneIndex();
         scenes->sceneLoaded.add(this, &UIBaseScreen::OnSceneLoaded);
-        listeningToScenes_ = true;
     }
 }
 
 void UIBaseScreen::onDestroy() {
-    if (!listeningToScenes_) return;
+    if (!keepsPlayTime_) return;
+    AddPlayTime();  // the scene is being left, or the screen goes with it
+    keepsPlayTime_ = false;
     if (auto* scenes = engine().system<vb::SceneManager>())
         scenes->sceneLoaded.remove(this, &UIBaseScreen::OnSceneLoaded);
-    listeningToScenes_ = false;
+}
+
+void UIBaseScreen::onApplicationQuit() {
+    if (keepsPlayTime_) AddPlayTime();
 }
 
 void UIBaseScreen::onActivate() {
@@ -103,6 +114,8 @@ void UIBaseScreen::ShareGame() {
 void UIBaseScreen::ChangeSoundSettings(bool Change) {
     vb::log(std::string("Sounds: ") + (Change ? "True" : "False"));
     GameConfiguration::SetIntegerGameKeyValue(kPlaySounds, Change ? 1 : 0);
+    // The settings screen's sound button is the same setting under its own key (0 there means on).
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSoundKey, Change ? 0 : 1);
 }
 
 void UIBaseScreen::ChangeMusicSettings(bool Change) {
@@ -114,8 +127,17 @@ void UIBaseScreen::videoCallBack(int _value) {
     EventHandlers::updateCash(_value);
 }
 
+// A screen kept across loads hears the next scene arrive; the time it adds is the stretch spent in the
+// scene that was left, which is what the load ends.
 void UIBaseScreen::OnSceneLoaded(int buildIndex) {
-    float seconds = vb::Time::timeSinceLevelLoad();
+    AddPlayTime();
+    sceneIndex_ = buildIndex;
+}
+
+void UIBaseScreen::AddPlayTime() {
+    double now = engine().clock().time;
+    auto seconds = static_cast<float>(now - countedUntil_);
+    countedUntil_ = now;
     EventHandlers::UpdateGameTime(seconds);
-    vb::log("Level: " + std::to_string(buildIndex) + " GameTime: " + twoByTwoDigits(seconds));
+    vb::log("Level: " + std::to_string(sceneIndex_) + " GameTime: " + twoByTwoDigits(seconds));
 }

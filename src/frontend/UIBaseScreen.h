@@ -24,7 +24,7 @@ public:
     void ChangeSoundSettings(bool Change);
     void ChangeMusicSettings(bool Change);
     void videoCallBack(int _value);
-    // Adds the time spent in the scene that just loaded to the play time.
+    // Adds the time spent in the scene just left to the play time.
     void OnSceneLoaded(int buildIndex);
 
     void onCreate() override;
@@ -32,9 +32,13 @@ public:
     void onDeactivate() override;
     void onFirstRun() override;
     void onDestroy() override;
+    void onApplicationQuit() override;
 
 private:
     void subscribe();
     void unsubscribe();
-    bool listeningToScenes_ = false;
+    void AddPlayTime();
+    bool keepsPlayTime_ = false;
+    double countedUntil_ = 0.0;  // clock time up to which play time has been added
+    int sceneIndex_ = -1;
 };

@@ -40,6 +40,7 @@ void UIMain::describe(vb::TypeInfo<UIMain>& t) {
         .field("btn_Play", &UIMain::btn_Play)
         .field("link_PrivacyPolicy", &UIMain::link_PrivacyPolicy)
         .field("link_MoreGames", &UIMain::link_MoreGames)
+        .field("welcomeNotice", &UIMain::welcomeNotice)
         .field("displayPopupAfter", &UIMain::displayPopupAfter)
         .field("rateUScount", &UIMain::rateUScount)
         .method("OnPrivacyPolicy", &UIMain::OnPrivacyPolicy)
@@ -73,6 +74,8 @@ void UIMain::onCreate() {
     frontend::onClick(btn_FreeCash, this, &UIMain::OnFreeCash);
     frontend::onClick(btn_Exit, this, &UIMain::OnExit);
     frontend::onClick(btn_Play, this, &UIMain::OnPlay);
+    // Read before the first-visit mark is stored: only a returning player is welcomed back.
+    frontend::setActive(welcomeNotice, GameConfiguration::GetIntegerGameKeyValue(isPlayedOnce) == 1);
     invoke("Defaultpopup", kDefaultPopupDelay);
 }
 
@@ -143,6 +146,7 @@ void UIMain::showRateUs() {
 
 void UIMain::OpenStorePage() {
     if (vb::OsServices* services = os()) services->openStorePage();
+    SetGameAsRated();  // a player who went to rate is not asked again
     OnNo();
 }
 

@@ -25,6 +25,7 @@ public:
     vb::Ref<vb::Button> btn_FreeCash;
     vb::Ref<vb::Button> btn_Exit;
     vb::Ref<vb::Button> btn_Play;
+    vb::Ref<vb::Entity> welcomeNotice;  // shown to a returning player only
     // Empty ones fall back to the addresses in assets/config/app.json.
     std::string link_PrivacyPolicy;
     std::string link_MoreGames;

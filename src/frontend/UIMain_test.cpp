@@ -62,19 +62,22 @@ struct Menu {
 TEST(UIMainTest, FirstVisitRemembersItAndTheNextVisitAsksForARating) {
     Menu m;
     EXPECT_EQ(m.w.prefs().getInt("FirstTimeDailyBonus"), 1);
+    EXPECT_FALSE(m.main->welcomeNotice->activeSelf()) << "nobody is welcomed back on a first run";
     m.w.world.run(1.1f);
     EXPECT_EQ(m.w.prefs().getInt(UIMain::isPlayedOnce), 1);
     EXPECT_FALSE(m.popupOpen());
     EXPECT_EQ(m.title(), "");
 
     m.open();
+    EXPECT_TRUE(m.main->welcomeNotice->activeSelf());
     m.w.world.run(1.1f);
     EXPECT_TRUE(m.popupOpen());
     EXPECT_EQ(m.title(), "Rate Us");
     EXPECT_EQ(m.description(), "Please take a moment to rate Velbrook game?");
     EXPECT_EQ(m.slideStart(), vb::Vec3(1280, 0, 0)) << "slides in from the right";
 
-    m.main->SetGameAsRated();
+    m.yes();  // off to the store page to rate
+    EXPECT_EQ(m.w.prefs().getInt(UIMain::isRated), 1);
     m.open();
     m.w.world.run(1.1f);
     EXPECT_FALSE(m.popupOpen()) << "a rated game is not asked again";

@@ -50,6 +50,11 @@ void UIManager::describe(vb::TypeInfo<UIManager>& t) {
 // ---- start-up ---------------------------------------------------------------------------------------
 
 void UIManager::onCreate() {
+#ifndef NDEBUG
+    developerShortcuts = true;
+#else
+    developerShortcuts = engine().options().dev;
+#endif
     vb::Ref<UIManager> self(this);
     if (vb::Button* b = btn_Cash.get())
         b->onClick.addListener([self] {
@@ -86,6 +91,7 @@ void UIManager::Init() {
 // ---- navigation -------------------------------------------------------------------------------------
 
 void UIManager::GoToScreen(UIScreenType type) {
+    headingTo_ = type;
     UIScreen* active = activeScreen.get();
     if (!active) {
         ShowScreen(type);
@@ -173,8 +179,11 @@ void UIManager::OnGold() {
 }
 
 void UIManager::OpenStore(int category) {
-    GameConfiguration::PlayButtonSound();
+    // Once the way to the loading screen is taken the next scene is coming; the store must not pull the
+    // player back out of it.
+    if (headingTo_ == UIScreenType::Loading) return;
     UIScreen* active = activeScreen.get();
+    GameConfiguration::PlayButtonSound();
     if (!active || active->screenID != UIScreenType::Store) GoToScreen(UIScreenType::Store);
     // The category store is looked up by its registered name so the header works before it exists.
     for (const auto& e : engine().entities()) {
@@ -192,7 +201,7 @@ void UIManager::OpenStore(int category) {
 
 void UIManager::onFrame() {
     vb::Input* input = engine().system<vb::Input>();
-    if (!input) return;
+    if (!input || !developerShortcuts) return;
     if (input->keyDown(vb::Key::C)) {
         GameConfiguration::SetVariableIntegerGameKeyValue(GameConfiguration::gameCashKey, kDeveloperBonus);
         GameConfiguration::SetVariableIntegerGameKeyValue(GameConfiguration::gameGoldKey, kDeveloperBonus);

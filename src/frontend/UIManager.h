@@ -2,6 +2,7 @@
 // The front end's screen service, on the screen root: one screen shown at a time with a fade between
 // screens, a history for the back action, the shared popup over a dimmer, and the cash and gold header.
 #include <map>
+#include <optional>
 #include <stack>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     vb::Ref<vb::Button> btn_Gold;
     vb::Ref<vb::Text> txt_CashValue;
     vb::Ref<vb::Text> txt_GoldValue;
+    // The C and D keys (top up both balances, redraw the header): debug builds and developer runs only.
+    bool developerShortcuts = false;
     vb::Ref<FadeInOut> wsFade;
     vb::Ref<FadeInOut> fade;
 
@@ -49,6 +52,7 @@ public:
 private:
     void Init();
     void OpenStore(int category);
+    std::optional<UIScreenType> headingTo_;  // the last screen navigated to
     void goToScreenByValue(int type) { GoToScreen(static_cast<UIScreenType>(type)); }
     void showScreenByValue(int type) { ShowScreen(static_cast<UIScreenType>(type)); }
     void hideScreenByValue(int type) { HideScreen(static_cast<UIScreenType>(type)); }

@@ -107,6 +107,14 @@ TEST(UIManagerTest, HeaderButtonsOpenTheStoreAndTheDeveloperKeysAddSaturating) {
     EXPECT_FALSE(m.screen(UIScreenType::Store).isFading);
 
     vb::Input& input = *m.world.engine().system<vb::Input>();
+    // A player's build: the keys do nothing and nothing is stored.
+    m.manager->developerShortcuts = false;
+    input.tapKey("C");
+    m.world.step(2);
+    EXPECT_EQ(vb::PreferenceStore::current().getInt("dollars"), 500);
+    EXPECT_EQ(m.manager->txt_CashValue->text, "500");
+
+    m.manager->developerShortcuts = true;
     input.tapKey("C");
     m.world.step(2);
     EXPECT_EQ(m.manager->txt_CashValue->text, "1000500");

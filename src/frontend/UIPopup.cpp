@@ -40,6 +40,19 @@ void UIPopup::onCreate() {
     button2Text = labelOf(second);
     uiCom = getComponent<UIElementAnimationController>();
     audioSource = getComponent<vb::AudioSource>();
+    for (int i = 0; i < 2; ++i)
+        if (vb::Button* b = (i == 0 ? button1 : button2).get())
+            if (auto* rect = b->getComponent<vb::RectTransform>()) buttonHome_[i] = rect->anchoredPosition();
+}
+
+// A button shown alone stands in the middle of the pair's places, not in the first one's.
+void UIPopup::PlaceButtons() {
+    vb::Button* first = button1.get();
+    vb::Button* second = button2.get();
+    auto* rect = first ? first->getComponent<vb::RectTransform>() : nullptr;
+    if (!rect) return;
+    bool alone = !second || !second->entity().activeSelf();
+    rect->anchoredPosition(alone ? (buttonHome_[0] + buttonHome_[1]) * 0.5f : buttonHome_[0]);
 }
 
 void UIPopup::ResetPopup() {
@@ -85,6 +98,7 @@ void UIPopup::Fill(UIPopupType type, const std::string& titleText, const std::st
             if (vb::Entity* e = buttons.get()) e->setActive(false);
             break;
     }
+    PlaceButtons();
 }
 
 void UIPopup::Show(UIPopupType type, const std::string& titleText, const std::string& descriptionText,

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // The shared popup: a title, a description and one or two buttons (or none, for a loading message). It
 // scales in, or slides in from a screen edge, and scales out when dismissed; once closed its buttons are
 // reset. Its parts are found by their child names: "Title", "Description", "Buttons" and, under
@@ -48,6 +49,8 @@ public:
     void onFrame() override;
 
 private:
+    void PlaceButtons();
+    std::array<vb::Vec2, 2> buttonHome_{};  // where the scene put the two buttons
     void Fill(UIPopupType type, const std::string& titleText, const std::string& descriptionText,
               const PopupButtonParams& buttonparams);
     void Bind(vb::Button* button, vb::Text* label, const PopupButtonParams& params, size_t index);

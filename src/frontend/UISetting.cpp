@@ -7,12 +7,17 @@
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
 
+namespace {
+const std::string kPlaySoundsKey = "PlaySounds";
+}  // namespace
+
 void UISetting::describe(vb::TypeInfo<UISetting>& t) {
     t.field("btn_Sound", &UISetting::btn_Sound)
         .field("btn_Done", &UISetting::btn_Done)
         .field("slider_Sensitivity", &UISetting::slider_Sensitivity)
         .field("spr_On", &UISetting::spr_On)
         .field("spr_Off", &UISetting::spr_Off)
+        .field("txt_Sound", &UISetting::txt_Sound)
         .method("UpdateSprite", &UISetting::UpdateSprite)
         .method("OnSoundToggle", &UISetting::OnSoundToggle)
         .method("OnSensitivity", &UISetting::OnSensitivity)
@@ -43,11 +48,14 @@ void UISetting::UpdateSprite() {
     if (listener) listener->mute = !soundOn;
     if (vb::Button* button = btn_Sound.get())
         if (auto* image = button->getComponent<vb::Image>()) image->sprite = soundOn ? spr_On : spr_Off;
+    frontend::setText(txt_Sound, soundOn ? "On" : "Off");
 }
 
 void UISetting::OnSoundToggle() {
     bool wasOn = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSoundKey) == 0;
     GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSoundKey, wasOn ? 1 : 0);
+    // The stat screen's "Sound effects" switch is the same setting under its own key.
+    GameConfiguration::SetIntegerGameKeyValue(kPlaySoundsKey, wasOn ? 0 : 1);
     UpdateSprite();
     GameConfiguration::PlayButtonSound();
 }

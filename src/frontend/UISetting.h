@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 class UISetting : public vb::Component {
 public:
@@ -14,6 +15,7 @@ public:
     vb::Ref<vb::Slider> slider_Sensitivity;
     vb::Asset<vb::Sprite> spr_On;
     vb::Asset<vb::Sprite> spr_Off;
+    vb::Ref<vb::Text> txt_Sound;  // says "On" or "Off" on the sound button
 
     void Init();
     void UpdateSprite();

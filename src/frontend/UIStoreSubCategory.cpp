@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendWidgets.h"
 #include "frontend/GameStoreManager.h"
+#include "frontend/UIManager.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
 
@@ -26,10 +27,12 @@ void UIStoreSubCategory::InitItem(const std::string& cate, const vb::Asset<vb::S
     frontend::setText(txt_Tittle, item.itemName);
     frontend::setSprite(spr_Image, item.itemSprite);
     frontend::setText(txt_Description, "+ " + std::to_string(item.itemQuantity) + " " + cate);
-    frontend::setText(txt_Price, std::to_string(item.itemPrice));
+    frontend::setText(txt_Price, priceText(item.itemPrice, item.purchaseType));
 }
 
 void UIStoreSubCategory::OnCategory() {
     GameConfiguration::PlayButtonSound();
     if (GameStoreManager* store = GameStoreManager::Instance()) store->PurchaseProduct(itemAttributes);
+    // The header shows both balances; a purchase changes one of them.
+    if (UIManager* screens = UIManager::Instance()) screens->UpdateValues();
 }

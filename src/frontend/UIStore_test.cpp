@@ -70,7 +70,7 @@ TEST(UIStoreTest, BuildsTabsAndPanelsAndOpensOnTheSecondTab) {
     UIStoreSubCategory& chest = s.entry(1, 1);
     EXPECT_EQ(chest.txt_Tittle->text, "Gold Chest");
     EXPECT_EQ(chest.txt_Description->text, "+ 50 Gold");
-    EXPECT_EQ(chest.txt_Price->text, "4500");
+    EXPECT_EQ(chest.txt_Price->text, "4500 Cash");
     EXPECT_EQ(chest.GetCategory(), "Gold");
 
     EXPECT_FALSE(s.panel(0).activeSelf());

@@ -10,6 +10,7 @@ void WeaponItem::describe(vb::TypeInfo<WeaponItem>& t) {
         .field("btn_weapon", &WeaponItem::btn_weapon)
         .field("pnl_Locked", &WeaponItem::pnl_Locked)
         .field("pnl_Selected", &WeaponItem::pnl_Selected)
+        .field("txt_Name", &WeaponItem::txt_Name)
         .method("OnWeapon", &WeaponItem::OnWeapon);
 }
 
@@ -22,6 +23,7 @@ void WeaponItem::InitWeapon(const Weapon& w, WeaponStore* m) {
     manager = m;
     entity().name(w.weaponName);
     frontend::setSprite(img_Weapon, w.weaponIcon);
+    frontend::setText(txt_Name, w.weaponName);
     if (!w.isWeaponPurchaseable) GameConfiguration::SetIntegerGameKeyValue(w.weaponName, 1);
     SetSelectedPanel(WeaponStore::IsEquipped(w));
     SetLockedPanel(GameConfiguration::GetIntegerGameKeyValue(w.weaponName) != 1);

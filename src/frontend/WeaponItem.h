@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 class WeaponStore;
 
@@ -16,6 +17,7 @@ public:
     vb::Ref<vb::Button> btn_weapon;
     vb::Ref<vb::Entity> pnl_Locked;
     vb::Ref<vb::Entity> pnl_Selected;
+    vb::Ref<vb::Text> txt_Name;  // the weapon's name on its row
     Weapon weaponAttributes;
     vb::Ref<WeaponStore> manager;
 

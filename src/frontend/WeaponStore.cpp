@@ -85,7 +85,7 @@ void WeaponStore::InitWeaponStats() {
         return;
     }
     const WeaponPurchaseable& price = w.purchasingAttributes;
-    frontend::setText(txt_WeaponPrice, std::to_string(price.weaponPrice));
+    frontend::setText(txt_WeaponPrice, priceText(price.weaponPrice, price.purchaseType));
     frontend::setSprite(img_WeaponPriceIcon, price.purchaseType == PurchaseType::Cash ? spr_Cash : spr_Gold);
     frontend::setWidgetActive(img_WeaponPriceIcon, true);
     frontend::setInteractable(btn_SelectWeapon, true);

@@ -101,7 +101,7 @@ TEST(WeaponStoreTest, ViewingALockedWeaponShowsItsPriceInItsCurrency) {
     s.open();
     s.view(2);
     EXPECT_EQ(s.store.currentWeaponItem.get(), &s.item(2));
-    EXPECT_EQ(s.price(), "15");
+    EXPECT_EQ(s.price(), "15 Gold");
     EXPECT_TRUE(s.priceIcon.entity().activeSelf());
     EXPECT_FALSE(s.priceIcon.sprite) << "gold has no icon set in this store";
     EXPECT_TRUE(s.canSelect());

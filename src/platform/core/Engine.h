@@ -34,6 +34,7 @@ struct EngineOptions {
     uint64_t seed = 1;
     bool headless = true;
     bool touchControls = false;  // show the on-screen controls (phones, or --touch on the desktop)
+    bool dev = false;  // developer shortcuts (balance top-ups and the like) are live
 };
 
 class Engine {

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/RectTransform.h"
@@ -15,7 +16,16 @@ void Canvas::describe(TypeInfo<Canvas>& t) {
         .field("planeDistance", &Canvas::planeDistance)
         .field("sortingOrder", &Canvas::sortingOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+void Canvas::onCreate() {
+    if (auto* ui = engine().system<UiSystem>()) ui->add(*this);
+}
+
+void Canvas::onDestroy() {
+    if (auto* ui = engine().system<UiSystem>()) ui->remove(*this);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -52,9 +62,11 @@ float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
         screen.y <= 0.0f)
         return 1.0f;
-    float byWidth = std::log2(screen.x / referenceResolution.x);
-    float byHeight = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(math::lerp(byWidth, byHeight, math::clamp01(matchWidthOrHeight)));
+    float byWidth = screen.x / referenceResolution.x;
+    float byHeight = screen.y / referenceResolution.y;
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+    if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(byWidth, byHeight);
+    return std::exp2(math::lerp(std::log2(byWidth), std::log2(byHeight), math::clamp01(matchWidthOrHeight)));
 }
 
 Vec2 Canvas::size() const {

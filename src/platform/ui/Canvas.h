@@ -12,6 +12,10 @@
 namespace vb {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+// How a screen canvas fits its reference resolution to the screen: blend between following the width and
+// the height, grow the canvas so the whole reference area stays on screen (Expand), or shrink it so the
+// reference area covers the screen (Shrink).
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 class Canvas : public Component {
 public:
@@ -22,6 +26,7 @@ public:
     float planeDistance = 100.0f;
     int sortingOrder = 0;  // among root canvases of one kind; higher draws on top
     Vec2 referenceResolution{1280.0f, 720.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // 0 follows the screen width, 1 its height
 
     bool isRootCanvas() const;
@@ -42,7 +47,9 @@ public:
 
     void place() const;  // puts a screen canvas where its mode wants it
 
+    void onCreate() override;
     void onActivate() override { place(); }
+    void onDestroy() override;
 };
 
 }  // namespace vb

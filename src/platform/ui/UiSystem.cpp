@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -29,10 +30,45 @@ void UiSystem::setScreenSize(Vec2 pixels) {
     layout();
 }
 
+void UiSystem::setSafeAreaInsets(const ScreenInsets& pixels) {
+    insets_ = pixels;
+    layout();
+}
+
+namespace {
+template <class T>
+void addOnce(std::vector<Ref<T>>& list, T& item) {
+    Ref<T> ref(&item);
+    if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
+}
+template <class T>
+void removeFrom(std::vector<Ref<T>>& list, T& item) {
+    Ref<T> ref(&item);
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return r == ref || !r; }),
+               list.end());
+}
+}  // namespace
+
+void UiSystem::add(Canvas& canvas) {
+    addOnce(canvases_, canvas);
+}
+void UiSystem::remove(Canvas& canvas) {
+    removeFrom(canvases_, canvas);
+}
+void UiSystem::add(SafeArea& area) {
+    addOnce(safeAreas_, area);
+}
+void UiSystem::remove(SafeArea& area) {
+    removeFrom(safeAreas_, area);
+}
+
 std::vector<Canvas*> UiSystem::rootCanvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine().findAll<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (c && !c->destroyed() && c->enabled() && c->entity().activeInHierarchy() && c->isRootCanvas())
+            roots.push_back(c);
+    }
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
         if (a->isOverlay() != b->isOverlay()) return !a->isOverlay();
         return a->sortingOrder < b->sortingOrder;
@@ -88,6 +124,8 @@ std::optional<UiHit> UiSystem::raycast(Vec2 screen) const {
 }
 
 void UiSystem::layout() {
+    for (const Ref<SafeArea>& area : safeAreas_)
+        if (SafeArea* a = area.get()) a->fit();
     for (Canvas* root : rootCanvases()) {
         root->place();
         layOutTree(root->entity());
@@ -99,8 +137,9 @@ void UiSystem::trackFade(Graphic& graphic) {
     if (std::find(fading_.begin(), fading_.end(), ref) == fading_.end()) fading_.push_back(ref);
 }
 
+// Layout runs once a frame, after the late step; rectangles touched in between (a new entity, a moved
+// panel) lay themselves out when they are read, so pointers still meet them where they are drawn.
 void UiSystem::beginFrame() {
-    layout();
     if (Input* input = engine().system<Input>()) router_.update(*input);
 }
 
@@ -122,6 +161,9 @@ void registerUiTypes(Registry& registry) {
     registerInputTypes(registry);  // first, so pointers see the input of the frame they run in
     registry.enumeration<RenderMode>(
         "RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
+    registry.enumeration<ScreenMatchMode>("ScreenMatchMode",
+                                          {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
+    registry.enumeration<ScreenEdge>("ScreenEdge", {{"Bottom", 0}, {"Top", 1}});
     registry.enumeration<TextAnchor>("TextAnchor", {{"UpperLeft", 0},
                                                     {"UpperCenter", 1},
                                                     {"UpperRight", 2},
@@ -140,6 +182,7 @@ void registerUiTypes(Registry& registry) {
     registerEaseEnum(registry);
     registry.add<RectTransform>();
     registry.add<Canvas>();
+    registry.add<SafeArea>();
     registry.add<CanvasGroup>();
     registry.add<Text>();
     registry.add<Image>();

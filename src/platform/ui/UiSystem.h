@@ -19,6 +19,12 @@ namespace vb {
 class Canvas;
 class Component;
 class Graphic;
+class SafeArea;
+
+// Edges of the screen that the device keeps for itself (a notch, rounded corners, a home bar), in pixels.
+struct ScreenInsets {
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+};
 
 struct UiHit {
     Ref<Graphic> graphic;
@@ -39,6 +45,8 @@ public:
 
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 pixels);  // lays everything out again at once
+    const ScreenInsets& safeAreaInsets() const { return insets_; }
+    void setSafeAreaInsets(const ScreenInsets& pixels);  // lays everything out again at once
 
     float dragThreshold = 10.0f;  // pixels a pointer travels before a drag starts
 
@@ -53,11 +61,21 @@ public:
 
     void trackFade(Graphic& graphic);
 
+    // Canvases and safe areas announce themselves as they come and go, so a frame's layout visits what
+    // the interface holds rather than every entity of the scene.
+    void add(Canvas& canvas);
+    void remove(Canvas& canvas);
+    void add(SafeArea& area);
+    void remove(SafeArea& area);
+
     void beginFrame() override;
     void afterLateFrame(float deltaTime) override;
 
 private:
     Vec2 screen_{1280.0f, 720.0f};
+    ScreenInsets insets_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<SafeArea>> safeAreas_;
     Tweener tweens_;
     PointerRouter router_{*this};
     std::vector<Ref<Graphic>> fading_;
