@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/Balances.h"
 
 void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
     t.field("buyBtn", &PlayerSelection::buyBtn)
@@ -84,15 +85,13 @@ void PlayerSelection::Buy() {
 }
 
 void PlayerSelection::BuyYes() {
-    int cash = GameConfiguration::GetIntegerGameKeyValue(kCashKey);
     // The confirmation only opens when the cash covers the price; should the balance have dropped since,
     // the purchase is refused rather than leaving the balance below zero.
-    if (cash < Price()) {
+    if (!Balances::spend(kCashKey, Price())) {
         frontend::setActive(BuyConfirmation, false);
         frontend::setActive(InsuffecientcoinsPanel, true);
         return;
     }
-    GameConfiguration::SetIntegerGameKeyValue(kCashKey, cash - Price());
     GameConfiguration::SetIntegerGameKeyValue(UnlockKey(currentIndex), 1);
     ShowUnlocked(true);
     frontend::setActive(BuyConfirmation, false);

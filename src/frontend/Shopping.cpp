@@ -5,6 +5,8 @@
 #include "state/EventHandlers.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/Balances.h"
+#include "state/PrefKeys.h"
 
 void Shopping::PlayerItem::describe(vb::RecordInfo<PlayerItem>& r) {
     r.field("Name", &PlayerItem::Name)
@@ -97,10 +99,9 @@ void Shopping::listenToSwitch(PlayerItem& player) {
 }
 
 void Shopping::BuyFromCash(int Value, const std::string& itemName) {
-    if (EventHandlers::getTotalCash() > Value) {
-        EventHandlers::updateCash(-Value);
-        GameConfiguration::SetStringGameKeyValue(itemName + "_Status", kPurchased);
-        vb::log("Item Price : " + std::to_string(-Value));
+    if (EventHandlers::getTotalCash() > Value && Balances::spend(PrefKeys::TotalCash, Value)) {
+        GameConfiguration::SetStringGameKeyValue(PrefKeys::characterStatus(itemName), kPurchased);
+        vb::log("Item Price : -" + std::to_string(Value));
         vb::log("Item NAme : " + itemName);
         SelectPlayer(itemName);
     }
