@@ -12,7 +12,7 @@ void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
         .field("playerTexture", &PlayerSelection::playerTexture)
         .field("playerMaterial", &PlayerSelection::playerMaterial)
         .field("PlayerAccessories", &PlayerSelection::PlayerAccessories)
-        .field("Prices", &PlayerSelection::Prices)
+        .field("Prices", &PlayerSelection::Prices, vb::nonNegative)
         .field("PriceImage", &PlayerSelection::PriceImage)
         .field("PriceText", &PlayerSelection::PriceText)
         .field("BuyConfirmation", &PlayerSelection::BuyConfirmation)

@@ -11,7 +11,7 @@
 void Shopping::PlayerItem::describe(vb::RecordInfo<PlayerItem>& r) {
     r.field("Name", &PlayerItem::Name)
         .field("Description", &PlayerItem::Description)
-        .field("CashValue", &PlayerItem::CashValue)
+        .field("CashValue", &PlayerItem::CashValue, vb::nonNegative)
         .field("NameTxt", &PlayerItem::NameTxt)
         .field("DescriptionTxt", &PlayerItem::DescriptionTxt)
         .field("CashValueTxt", &PlayerItem::CashValueTxt)

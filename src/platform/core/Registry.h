@@ -61,6 +61,14 @@ public:
         detail::Binder<T>::field(desc_, std::move(name), member);
         return *this;
     }
+    // A plain field whose value must pass `check` (a callable giving the reason it fails, or ""), such
+    // as vb::nonNegative for prices; a scene file with a failing value does not load.
+    template <class V, class C, class Check>
+    requires std::is_base_of_v<C, T> && std::is_invocable_r_v<std::string, Check, const V&> TypeInfo& field(
+        std::string name, V C::*member, Check check) {
+        detail::Binder<T>::field(desc_, std::move(name), member, std::move(check));
+        return *this;
+    }
 
     // A field whose value has a rule: scene files set it through the setter (and, when a default is
     // given, the setter gets that first, so a file that leaves the field out still goes through the rule).
