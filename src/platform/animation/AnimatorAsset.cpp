@@ -80,9 +80,11 @@ private:
         return ok;
     }
     bool onlyKeys(const json& j, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : j.items())
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
                 return fail("unknown key \"" + key + "\"");
+        }
         return true;
     }
     bool number(const json& j, const char* key, float& v) {
@@ -211,7 +213,10 @@ private:
             number(j, "speed", state.speed) && flag(j, "loop", state.loop) && text(j, "clip", clipName) &&
             text(j, "speedParameter", speedParameter) && events(j, state);
         if (ok && !(state.length > 0.0f)) ok = fail("\"length\" must be above 0");
-        if (ok && state.speed < 0.0f) ok = fail("\"speed\" may not be negative");
+        // A negative speed only makes sense against a parameter that runs negative too (backing off,
+        // stepping left); the product never plays below 0.
+        if (ok && state.speed < 0.0f && speedParameter.empty())
+            ok = fail("\"speed\" may not be negative without a \"speedParameter\"");
         if (ok && !clipName.empty()) {
             state.clip = clipIndex(clipName);
             if (state.clip < 0) ok = fail("no clip \"" + clipName + "\"");

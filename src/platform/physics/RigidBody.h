@@ -62,7 +62,7 @@ public:
     void onDestroy() override;
 
 private:
-    friend struct PhysicsScene;
+    friend class PhysicsScene;
     void applyCentral(const Vec3& v, ForceMode mode);
     void applyTorque(const Vec3& v, ForceMode mode);
     void settingsChanged();  // damping, gravity, locks: straight into the body when it exists
