@@ -32,46 +32,68 @@ struct BootWorld {
     std::string onScreen() { return networks().presenter().showingWhat(); }
 };
 
+// The placement table as the game defines it, written out: per event, the networks tried in order.
+const std::pair<EventName, std::vector<A>> kPlacement[] = {
+    {EventName::OnLoading, {A::Kavell, A::Applovin, A::Chartboost}},
+    {EventName::OnHomeButton, {A::Kavell, A::Applovin, A::Chartboost}},
+    {EventName::OnNextButton, {A::Kavell, A::Applovin, A::Chartboost}},
+    {EventName::OnReplayButton, {A::Kavell, A::Applovin, A::Chartboost}},
+    {EventName::OnGamePause, {A::Kavell, A::Applovin, A::Chartboost}},
+    {EventName::OnGameFail, {A::Kavell, A::Applovin, A::Chartboost}},
+    {EventName::OnGameComplete, {A::Kavell, A::Applovin, A::Chartboost}},
+    {EventName::OnMoreGames, {A::Chartboost, A::Applovin, A::Kavell}},
+    {EventName::OnExitScreen, {A::Chartboost, A::Applovin, A::Kavell}},
+    {EventName::OnSettingsScreen, {A::Kavell, A::Applovin, A::Chartboost}},
+};
+
+const char* shownBy(A network) {
+    switch (network) {
+        case A::Kavell:
+            return "Kavell \"video\"";
+        case A::Applovin:
+            return "AppLovin interstitial";
+        case A::Chartboost:
+            return "Chartboost interstitial";
+    }
+    return "";
+}
+
 TEST(PlacementTest, TableOrdersTheNetworksPerEventAndHasNothingOutsideIt) {
-    for (EventName e : {EventName::OnLoading, EventName::OnHomeButton, EventName::OnNextButton,
-                        EventName::OnReplayButton, EventName::OnGamePause, EventName::OnGameFail,
-                        EventName::OnGameComplete, EventName::OnSettingsScreen}) {
-        auto list = IntegrationManager::placement(e);
-        EXPECT_EQ(std::vector<A>(list.begin(), list.end()),
-                  (std::vector<A>{A::Kavell, A::Applovin, A::Chartboost}));
+    for (const auto& [event, networks] : kPlacement) {
+        auto list = IntegrationManager::placement(event);
+        EXPECT_EQ(std::vector<A>(list.begin(), list.end()), networks) << "event " << int(event);
     }
-    for (EventName e : {EventName::OnMoreGames, EventName::OnExitScreen}) {
-        auto list = IntegrationManager::placement(e);
-        EXPECT_EQ(std::vector<A>(list.begin(), list.end()),
-                  (std::vector<A>{A::Chartboost, A::Applovin, A::Kavell}));
-    }
-    EXPECT_TRUE(IntegrationManager::placement(static_cast<EventName>(10)).empty());
-    EXPECT_TRUE(IntegrationManager::placement(static_cast<EventName>(-1)).empty());
+    for (int outside : {-1, 10, 12})
+        EXPECT_TRUE(IntegrationManager::placement(static_cast<EventName>(outside)).empty()) << outside;
 }
 
 TEST(PlacementTest, GameEventShowsTheFirstReadyNetworkOfTheTable) {
-    struct Case {
+    struct Readiness {
         bool kavell, appLovin, chartboost;
-        int event;
-        const char* shown;  // what is on screen afterwards, "" for nothing
+        bool ready(A network) const {
+            return network == A::Kavell ? kavell : network == A::Applovin ? appLovin : chartboost;
+        }
     };
-    const Case cases[] = {
-        {true, true, true, int(EventName::OnExitScreen), "Chartboost interstitial"},
-        {true, true, true, int(EventName::OnMoreGames), "Chartboost interstitial"},
-        {true, true, true, int(EventName::OnGamePause), "Kavell \"video\""},
-        {false, true, false, int(EventName::OnLoading), "AppLovin interstitial"},
-        {false, true, false, int(EventName::OnExitScreen), "AppLovin interstitial"},
-        {true, false, false, int(EventName::OnMoreGames), "Kavell \"video\""},
-        {false, false, true, int(EventName::OnSettingsScreen), "Chartboost interstitial"},
-        {false, false, false, int(EventName::OnGameComplete), ""},
-        {true, true, true, 12, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("event " + std::to_string(c.event));
-        BootWorld boot(c.kavell, c.appLovin, c.chartboost);
+    const Readiness readiness[] = {{true, true, true},   {false, true, true},  {true, false, false},
+                                   {false, true, false}, {false, false, true}, {false, false, false}};
+    for (const Readiness& r : readiness) {
+        BootWorld boot(r.kavell, r.appLovin, r.chartboost);
         boot.world.run(2.5f);
-        boot.manager().GameEvent(static_cast<EventName>(c.event));
-        EXPECT_EQ(boot.onScreen(), c.shown);
+        for (const auto& [event, networks] : kPlacement) {
+            std::string expected;
+            for (A network : networks)
+                if (r.ready(network)) {
+                    expected = shownBy(network);
+                    break;
+                }
+            boot.manager().GameEvent(event);
+            EXPECT_EQ(boot.onScreen(), expected)
+                << "event " << int(event) << " ready " << r.kavell << r.appLovin << r.chartboost;
+            boot.world.run(boot.networks().presenter().headlessShowSeconds + 0.05f);
+            boot.world.run(10.5f);  // the shown network has reloaded
+        }
+        boot.manager().GameEvent(static_cast<EventName>(12));
+        EXPECT_EQ(boot.onScreen(), "");
     }
 }
 

@@ -199,9 +199,20 @@ const std::vector<std::vector<IntegrationManager::adRequest>>& IntegrationManage
     static const std::vector<std::vector<A>> table = [] {
         const std::vector<A> kavellFirst{A::Kavell, A::Applovin, A::Chartboost};
         const std::vector<A> chartboostFirst{A::Chartboost, A::Applovin, A::Kavell};
-        std::vector<std::vector<A>> t(10, kavellFirst);
-        t[static_cast<int>(EventName::OnMoreGames)] = chartboostFirst;
-        t[static_cast<int>(EventName::OnExitScreen)] = chartboostFirst;
+        const std::pair<EventName, const std::vector<A>*> rows[] = {
+            {EventName::OnLoading, &kavellFirst},      {EventName::OnHomeButton, &kavellFirst},
+            {EventName::OnNextButton, &kavellFirst},   {EventName::OnReplayButton, &kavellFirst},
+            {EventName::OnGamePause, &kavellFirst},    {EventName::OnGameFail, &kavellFirst},
+            {EventName::OnGameComplete, &kavellFirst}, {EventName::OnMoreGames, &chartboostFirst},
+            {EventName::OnExitScreen, &chartboostFirst}, {EventName::OnSettingsScreen, &kavellFirst},
+        };
+        // Indexed by event value; an event without a row has an empty list.
+        std::vector<std::vector<A>> t;
+        for (const auto& [event, networks] : rows) {
+            size_t index = static_cast<size_t>(event);
+            if (t.size() <= index) t.resize(index + 1);
+            t[index] = *networks;
+        }
         return t;
     }();
     return table;

@@ -5,6 +5,7 @@
 
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/Balances.h"
 
 void GameStoreManager::describe(vb::TypeInfo<GameStoreManager>&) {}
 
@@ -29,8 +30,6 @@ void GameStoreManager::PurchaseByGold(const SubCategoryAttributes& item) {
 
 // Too little currency buys nothing and says nothing; exactly enough is enough.
 void GameStoreManager::Purchase(const std::string& balanceKey, const SubCategoryAttributes& item) {
-    int64_t left = int64_t{GameConfiguration::GetIntegerGameKeyValue(balanceKey)} - item.itemPrice;
-    if (left < 0 || left > std::numeric_limits<int>::max()) return;
-    GameConfiguration::SetIntegerGameKeyValue(balanceKey, static_cast<int>(left));
+    if (!Balances::spend(balanceKey, item.itemPrice)) return;
     GameConfiguration::SetVariableIntegerGameKeyValue(item.itemKey, item.itemQuantity);
 }

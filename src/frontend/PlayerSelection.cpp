@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/Balances.h"
 
 void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
     t.field("buyBtn", &PlayerSelection::buyBtn)
@@ -13,7 +14,7 @@ void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
         .field("playerTexture", &PlayerSelection::playerTexture)
         .field("playerMaterial", &PlayerSelection::playerMaterial)
         .field("PlayerAccessories", &PlayerSelection::PlayerAccessories)
-        .field("Prices", &PlayerSelection::Prices)
+        .field("Prices", &PlayerSelection::Prices, vb::nonNegative)
         .field("PriceImage", &PlayerSelection::PriceImage)
         .field("PriceText", &PlayerSelection::PriceText)
         .field("BuyConfirmation", &PlayerSelection::BuyConfirmation)
@@ -91,15 +92,13 @@ void PlayerSelection::Buy() {
 }
 
 void PlayerSelection::BuyYes() {
-    int cash = GameConfiguration::GetIntegerGameKeyValue(kCashKey);
     // The confirmation only opens when the cash covers the price; should the balance have dropped since,
     // the purchase is refused rather than leaving the balance below zero.
-    if (cash < Price()) {
+    if (!Balances::spend(kCashKey, Price())) {
         frontend::setActive(BuyConfirmation, false);
         frontend::setActive(InsuffecientcoinsPanel, true);
         return;
     }
-    GameConfiguration::SetIntegerGameKeyValue(kCashKey, cash - Price());
     CharacterOwnership::MarkOwned(CharacterName(currentIndex), currentIndex);
     ShowUnlocked(true);
     frontend::setActive(BuyConfirmation, false);

@@ -9,18 +9,19 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
+#include "state/PrefKeys.h"
 
 class PlayerSelection : public vb::Component {
 public:
     static constexpr int kCharacterCount = 3;
-    static inline const std::string kCashKey = "TotalCash";
+    static inline const std::string kCashKey = PrefKeys::TotalCash;
 
     // The character shown, 0 to 2; one value for the whole program, read by the mission game to dress
     // the player.
     static inline int currentIndex = 0;
 
     static void describe(vb::TypeInfo<PlayerSelection>& t);
-    static std::string UnlockKey(int index) { return "UnlockPlayer" + std::to_string(index); }
+    static std::string UnlockKey(int index) { return PrefKeys::unlockPlayer(index); }
     // The store's name of a character (playersIds), which ties the two ownership records together.
     std::string CharacterName(int index) const;
 

@@ -3,6 +3,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/PrefKeys.h"
 
 void Settings::describe(vb::TypeInfo<Settings>& t) {
     t.inherit<UIBaseScreen>().field("SoundToggle", &Settings::SoundToggle);
@@ -16,5 +17,5 @@ void Settings::onFirstRun() {
     toggle->onValueChanged.addListener([self](bool on) {
         if (Settings* s = self.get()) s->ChangeSoundSettings(on);
     });
-    toggle->isOn(GameConfiguration::GetIntegerGameKeyValue("PlaySounds") != 0);
+    toggle->isOn(GameConfiguration::GetIntegerGameKeyValue(PrefKeys::PlaySounds) != 0);
 }

@@ -7,11 +7,13 @@
 #include "state/EventHandlers.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/Balances.h"
+#include "state/PrefKeys.h"
 
 void Shopping::PlayerItem::describe(vb::RecordInfo<PlayerItem>& r) {
     r.field("Name", &PlayerItem::Name)
         .field("Description", &PlayerItem::Description)
-        .field("CashValue", &PlayerItem::CashValue)
+        .field("CashValue", &PlayerItem::CashValue, vb::nonNegative)
         .field("NameTxt", &PlayerItem::NameTxt)
         .field("DescriptionTxt", &PlayerItem::DescriptionTxt)
         .field("CashValueTxt", &PlayerItem::CashValueTxt)
@@ -121,12 +123,11 @@ void Shopping::listenToSwitch(PlayerItem& player) {
 }
 
 void Shopping::BuyFromCash(int Value, const std::string& itemName) {
-    if (EventHandlers::getTotalCash() > Value) {
-        EventHandlers::updateCash(-Value);
-        GameConfiguration::SetStringGameKeyValue(itemName + "_Status", kPurchased);
+    if (EventHandlers::getTotalCash() > Value && Balances::spend(PrefKeys::TotalCash, Value)) {
+        GameConfiguration::SetStringGameKeyValue(PrefKeys::characterStatus(itemName), kPurchased);
         for (size_t i = 0; i < Players.size(); ++i)
             if (Players[i].Name == itemName) CharacterOwnership::MarkOwned(itemName, static_cast<int>(i));
-        vb::log("Item Price : " + std::to_string(-Value));
+        vb::log("Item Price : -" + std::to_string(Value));
         vb::log("Item NAme : " + itemName);
         SelectPlayer(itemName);
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "state/PrefKeys.h"
 
 class Shopping : public vb::Component {
 public:
@@ -31,7 +32,7 @@ public:
         vb::Ref<vb::Toggle> Selected;  // in the store's toggle group
         bool isPurchased = false;
 
-        std::string StatusKey() const { return Name + "_Status"; }
+        std::string StatusKey() const { return PrefKeys::characterStatus(Name); }
         void UpdateUI();
         static void describe(vb::RecordInfo<PlayerItem>& r);
     };

@@ -235,3 +235,12 @@ TEST(PlayerSelectionTest, TooLittleCashShowsTheInsufficientPanelAndBuysNothing) 
 }
 
 }  // namespace
+
+namespace {
+TEST(PriceCheck, ANegativePriceInTheListStopsTheLoadWithItsIndex) {
+    ScreenTestWorld w;
+    EXPECT_FALSE(w.load("frontend_negative_price.json"));
+    EXPECT_TRUE(w.world.logged("field \"Prices\": [2] must not be negative, got -500"))
+        << (w.world.log().empty() ? "" : w.world.log().back());
+}
+}  // namespace

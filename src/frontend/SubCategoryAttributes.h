@@ -22,7 +22,7 @@ struct SubCategoryAttributes {
             .field("purchaseType", &SubCategoryAttributes::purchaseType)
             .field("itemQuantity", &SubCategoryAttributes::itemQuantity)
             .field("itemSprite", &SubCategoryAttributes::itemSprite)
-            .field("itemPrice", &SubCategoryAttributes::itemPrice)
+            .field("itemPrice", &SubCategoryAttributes::itemPrice, vb::nonNegative)
             .field("itemKey", &SubCategoryAttributes::itemKey)
             .field("watchVideo", &SubCategoryAttributes::watchVideo);
     }

@@ -8,10 +8,11 @@
 #include "state/EventHandlers.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/PrefKeys.h"
 
 namespace {
-const std::string kPlaySounds = "PlaySounds";
-const std::string kPlayMusics = "PlayMusics";
+const std::string kPlaySounds = PrefKeys::PlaySounds;
+const std::string kPlayMusics = PrefKeys::PlayMusics;
 
 // At least two integer digits and exactly two decimals: 5.3 shows as 05.30.
 std::string twoByTwoDigits(float value) {

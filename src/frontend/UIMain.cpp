@@ -8,10 +8,11 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/PrefKeys.h"
 
 namespace {
 constexpr float kDefaultPopupDelay = 1.0f;
-const std::string kFirstTimeDailyBonus = "FirstTimeDailyBonus";
+const std::string kFirstTimeDailyBonus = PrefKeys::FirstTimeDailyBonus;
 const std::string kConfirmation = "Confirmation";
 
 void reportGameEvent(EventName event) {

@@ -6,6 +6,7 @@
 #include "frontend/UITypes.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "state/PrefKeys.h"
 
 class UIManager;
 
@@ -13,8 +14,8 @@ class UIMain : public vb::Component {
 public:
     static void describe(vb::TypeInfo<UIMain>& t);
 
-    static inline const std::string isRated = "isRated";
-    static inline const std::string isPlayedOnce = "isPlayedOnce";
+    static inline const std::string isRated = PrefKeys::Rated;
+    static inline const std::string isPlayedOnce = PrefKeys::PlayedOnce;
     static constexpr int kFreeCashReward = 100;
 
     vb::Ref<vb::Button> btn_PrivacyPolicy;

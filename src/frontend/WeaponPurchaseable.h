@@ -10,6 +10,6 @@ struct WeaponPurchaseable {
 
     static void describe(vb::RecordInfo<WeaponPurchaseable>& r) {
         r.field("purchaseType", &WeaponPurchaseable::purchaseType)
-            .field("weaponPrice", &WeaponPurchaseable::weaponPrice);
+            .field("weaponPrice", &WeaponPurchaseable::weaponPrice, vb::nonNegative);
     }
 };

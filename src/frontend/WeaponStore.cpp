@@ -7,6 +7,7 @@
 #include "platform/scene/SceneBuilder.h"
 #include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/Balances.h"
 
 namespace {
 constexpr float kFadeTime = 0.15f;
@@ -146,11 +147,10 @@ void WeaponStore::Purchase(const std::string& balanceKey, const std::string& cur
     if (!item) return;
     Weapon w = item->weaponAttributes;
     int price = w.purchasingAttributes.weaponPrice;
-    if (GameConfiguration::GetIntegerGameKeyValue(balanceKey) < price) {
+    if (!Balances::spend(balanceKey, price)) {
         ShowPopup(currency);
         return;
     }
-    GameConfiguration::SetVariableIntegerGameKeyValue(balanceKey, -price);
     GameConfiguration::SetIntegerGameKeyValue(w.weaponName, 1);
     item->InitWeapon(w, this);
     InitWeapon(item);

@@ -1,9 +1,10 @@
 #include "state/Constants.h"
 
 #include "platform/prefs/PreferenceStore.h"
+#include "state/PrefKeys.h"
 
 namespace {
-constexpr const char* kVehicleControlKey = "VehicleControl";
+constexpr const char* kVehicleControlKey = PrefKeys::VehicleControl;
 }
 
 std::string Constants::GetVehicleControl() {

@@ -1,15 +1,15 @@
 #include "state/EventHandlers.h"
 
+#include <variant>
+
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "state/StateMath.h"
+#include "state/Balances.h"
+#include "state/PrefKeys.h"
 
 namespace {
 
-constexpr const char* kTotalCash = "TotalCash";
-constexpr const char* kSelectedPlayer = "SelectedPlayer";
-constexpr const char* kGameTime = "GameTime";
-constexpr const char* kCivilianKills = "Kills_Civilians";
-constexpr const char* kGangsterKills = "Kills_Gangster";
+using namespace PrefKeys;
 constexpr int kStartingCash = 600;
 
 vb::PreferenceStore& prefs() {
@@ -24,49 +24,56 @@ int storedIntCreating(const char* key, int initial) {
 }  // namespace
 
 int EventHandlers::getTotalCash() {
-    return storedIntCreating(kTotalCash, kStartingCash);
+    return storedIntCreating(TotalCash, kStartingCash);
 }
 
 void EventHandlers::updateCash(int Value) {
-    prefs().setInt(kTotalCash, state_math::saturatingAdd(Value, getTotalCash()));
-    if (prefs().getInt(kTotalCash, 0) < 0) prefs().setInt(kTotalCash, 0);
-    if (!OnCashUpdated.empty()) OnCashUpdated(getTotalCash());
+    getTotalCash();  // an absent balance starts at 600 before the delta
+    Balances::add(TotalCash, Value);
 }
 
 std::string EventHandlers::getPlayerSelected() {
-    return prefs().getString(kSelectedPlayer, "");
+    return prefs().getString(SelectedPlayer, "");
 }
 
 void EventHandlers::updatePlayer(const std::string& playerName) {
-    prefs().setString(kSelectedPlayer, playerName);
+    prefs().setString(SelectedPlayer, playerName);
     OnPlayerChanged(getPlayerSelected());
 }
 
 float EventHandlers::getGameTime() {
-    if (prefs().hasKey(kGameTime)) return prefs().getFloat(kGameTime, 0.0f);
-    prefs().setFloat(kGameTime, 0.0f);
+    if (prefs().hasKey(GameTime)) return prefs().getFloat(GameTime, 0.0f);
+    prefs().setFloat(GameTime, 0.0f);
     return 0.0f;
 }
 
 void EventHandlers::UpdateGameTime(float time) {
-    prefs().setFloat(kGameTime, getGameTime() + time);
+    if (const vb::PrefValue* stored = prefs().find(GameTime);
+        stored && !std::holds_alternative<float>(*stored)) {
+        vb::log(std::string("Preference \"") + GameTime + "\" holds a " + vb::prefTypeName(*stored) +
+                ", not a float: it is left as it is and the change is not made");
+        return;
+    }
+    prefs().setFloat(GameTime, getGameTime() + time);
     OnGameTimeUpdated(getGameTime());
 }
 
 int EventHandlers::getCiviliansKills() {
-    return storedIntCreating(kCivilianKills, 0);
+    return storedIntCreating(CivilianKills, 0);
 }
 
 void EventHandlers::UpdateCivilianKills(int kill) {
-    prefs().setInt(kCivilianKills, state_math::wrappingAdd(kill, getCiviliansKills()));
+    getCiviliansKills();
+    Balances::count(CivilianKills, kill);
     OnKillsUpdatedCivilians(getCiviliansKills());
 }
 
 int EventHandlers::getGangsterKills() {
-    return storedIntCreating(kGangsterKills, 0);
+    return storedIntCreating(GangsterKills, 0);
 }
 
 void EventHandlers::UpdateGangsterKills(int kill) {
-    prefs().setInt(kGangsterKills, state_math::wrappingAdd(kill, getGangsterKills()));
+    getGangsterKills();
+    Balances::count(GangsterKills, kill);
     OnKillsUpdatedGangster(getGangsterKills());
 }

@@ -96,10 +96,13 @@ TEST_F(EventHandlersTest, UpdatesStoreTheSumAndBroadcastTheValueReadBack) {
     EXPECT_EQ(prefs().getInt("Kills_Civilians"), 2);
     EXPECT_TRUE(prefs().hasKey("Kills_Gangster"));
 
-    // Kill counts are not clamped; their sum wraps as plain int arithmetic does, without overflow.
+    // Kill counts have no floor, but they stop at the ends of the int range instead of wrapping round.
     prefs().setInt("Kills_Gangster", INT_MAX);
     EventHandlers::UpdateGangsterKills(1);
-    EXPECT_EQ(EventHandlers::getGangsterKills(), INT_MIN);
+    EXPECT_EQ(EventHandlers::getGangsterKills(), INT_MAX);
+    prefs().setInt("Kills_Civilians", INT_MIN + 1);
+    EventHandlers::UpdateCivilianKills(-5);
+    EXPECT_EQ(EventHandlers::getCiviliansKills(), INT_MIN);
 }
 
 TEST_F(EventHandlersTest, GettersCreateTheirKeysExceptTheSelectedPlayer) {

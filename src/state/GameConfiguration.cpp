@@ -1,7 +1,7 @@
 #include "state/GameConfiguration.h"
 
 #include "platform/prefs/PreferenceStore.h"
-#include "state/StateMath.h"
+#include "state/Balances.h"
 
 namespace {
 vb::PreferenceStore& prefs() {
@@ -18,8 +18,7 @@ void GameConfiguration::SetIntegerGameKeyValue(const std::string& keyName, int v
 }
 
 void GameConfiguration::SetVariableIntegerGameKeyValue(const std::string& keyName, int value) {
-    prefs().setInt(keyName, state_math::saturatingAdd(prefs().getInt(keyName, 0), value));
-    if (prefs().getInt(keyName, 0) <= 0) prefs().setInt(keyName, 0);
+    Balances::add(keyName, value);
 }
 
 float GameConfiguration::GetFloatGameKeyValue(const std::string& keyName) {

@@ -3,22 +3,23 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "state/PrefKeys.h"
 
 class GameConfiguration : public vb::Component {
 public:
-    static inline const std::string gameSoundKey = "sound";
-    static inline const std::string gameMusicKey = "music";
-    static inline const std::string gameCashKey = "dollars";
-    static inline const std::string gameGoldKey = "gold";
-    static inline const std::string gamePlayerLevelKey = "playerLevel";
-    static inline const std::string gamePlayerXPKey = "playerXP";
-    static inline const std::string gameSelectedWeapon = "selectedWeapon";
-    static inline const std::string heliMission = "heali";
-    static inline const std::string gameTypeKey = "isSavedGame";
-    static inline const std::string gamePlayerNameKey = "playerName";
-    static inline const std::string gameSelectedlevel = "SelectedLevel";
-    static inline const std::string sensitivityKey = "Sensitivity";
-    static inline const std::string defaultValueKey = "default";
+    static inline const std::string gameSoundKey = PrefKeys::Sound;
+    static inline const std::string gameMusicKey = PrefKeys::Music;
+    static inline const std::string gameCashKey = PrefKeys::Dollars;
+    static inline const std::string gameGoldKey = PrefKeys::Gold;
+    static inline const std::string gamePlayerLevelKey = PrefKeys::PlayerLevel;
+    static inline const std::string gamePlayerXPKey = PrefKeys::PlayerXP;
+    static inline const std::string gameSelectedWeapon = PrefKeys::SelectedWeapon;
+    static inline const std::string heliMission = PrefKeys::HeliMission;
+    static inline const std::string gameTypeKey = PrefKeys::SavedGame;
+    static inline const std::string gamePlayerNameKey = PrefKeys::PlayerName;
+    static inline const std::string gameSelectedlevel = PrefKeys::SelectedLevel;
+    static inline const std::string sensitivityKey = PrefKeys::Sensitivity;
+    static inline const std::string defaultValueKey = PrefKeys::Default;
 
     static int GetIntegerGameKeyValue(const std::string& keyname);
     static void SetIntegerGameKeyValue(const std::string& keyName, int value);

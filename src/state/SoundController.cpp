@@ -3,10 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/core/TypeInfo.h"
+#include "state/PrefKeys.h"
 
 namespace {
-constexpr const char* kPlayMusics = "PlayMusics";
-constexpr const char* kInitialized = "Initialized";
+constexpr const char* kPlayMusics = PrefKeys::PlayMusics;
+constexpr const char* kInitialized = PrefKeys::Initialized;
 
 void setMuted(vb::AudioSource* source, bool muted) {
     if (source) source->mute = muted;

@@ -14,9 +14,4 @@ inline int saturatingAdd(int a, int b) {
     return static_cast<int>(sum);
 }
 
-// Two's complement wrap-around, defined for every pair.
-inline int wrappingAdd(int a, int b) {
-    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 }  // namespace state_math

@@ -10,11 +10,13 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/core/TypeInfo.h"
+#include "state/Balances.h"
+#include "state/PrefKeys.h"
 
 namespace {
-constexpr const char* kCurrentMission = "CurrentMission";
-constexpr const char* kTotalCash = "TotalCash";
-constexpr const char* kPlayMusics = "PlayMusics";
+constexpr const char* kCurrentMission = PrefKeys::CurrentMission;
+constexpr const char* kTotalCash = PrefKeys::TotalCash;
+constexpr const char* kPlayMusics = PrefKeys::PlayMusics;
 constexpr const char* kGameplayScene = "Gameplay";
 constexpr const char* kMenuScene = "MainMenuZedirez";
 constexpr float kCompletionDelay = 3.0f;
@@ -168,9 +170,7 @@ void CustomGameManager::MissionCompletedFunction() {
         vb::log("CustomGameManager: MissionCash has no entry for mission " + std::to_string(index) +
                 "; no reward paid");
     if (vb::Text* line = MissionReward.get()) line->text = cashText(reward);
-    // The balance saturates rather than wrapping round on a huge total.
-    int64_t total = int64_t(prefs().getInt(kTotalCash, 0)) + reward;
-    prefs().setInt(kTotalCash, static_cast<int>(std::clamp<int64_t>(total, 0, INT_MAX)));
+    Balances::add(PrefKeys::TotalCash, reward);
 }
 
 void CustomGameManager::GameOverFunction() {

@@ -11,7 +11,7 @@ void PoliceFine::describe(vb::TypeInfo<PoliceFine>& t) {
         .field("payingFineBtn", &PoliceFine::payingFineBtn)
         .field("watchVideoBtn", &PoliceFine::watchVideoBtn)
         .field("closeBtn", &PoliceFine::closeBtn)
-        .field("FineValue", &PoliceFine::FineValue)
+        .field("FineValue", &PoliceFine::FineValue, vb::nonNegative)
         .field("maxThreatLevel", &PoliceFine::maxThreatLevel)
         .method("setThreatLevel", &PoliceFine::setThreatLevel)
         .method("PayMyFine", &PoliceFine::PayMyFine)

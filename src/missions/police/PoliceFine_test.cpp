@@ -154,3 +154,10 @@ TEST(PoliceFine, CloseHidesThePanelAndVideoDoesNothing) {
 }
 
 }  // namespace
+
+TEST(PoliceFineLoad, ANegativeFineStopsTheLoadWithALineNamingTheField) {
+    vb::TestWorld world{{registerMissionPoliceTypes}};
+    EXPECT_FALSE(world.loadFixture("police_negative_fine.json"));
+    EXPECT_TRUE(world.logged("\"PoliceFine\", field \"FineValue\": must not be negative, got -500"))
+        << (world.log().empty() ? "" : world.log().back());
+}

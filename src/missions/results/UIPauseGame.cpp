@@ -6,10 +6,11 @@
 #include "missions/call/ScreenWidgets.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/core/TypeInfo.h"
+#include "state/PrefKeys.h"
 
 namespace {
 
-constexpr const char* kMouseSensitivityKey = "MouseSensitivity";
+constexpr const char* kMouseSensitivityKey = PrefKeys::MouseSensitivity;
 
 void setLabel(const vb::Ref<vb::Button>& button, const char* label) {
     vb::Button* b = button.get();

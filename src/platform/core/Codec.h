@@ -156,6 +156,21 @@ struct KindName<SceneEventT<A...>> {
     static std::string get() { return "event"; }
 };
 
+// A check for fields that must not be negative (prices, fines), for one number or each of a list.
+struct NonNegative {
+    template <class V>
+    requires std::is_arithmetic_v<V> std::string operator()(const V& value) const {
+        return value < V{} ? "must not be negative, got " + std::to_string(value) : std::string();
+    }
+    template <class V>
+    std::string operator()(const std::vector<V>& list) const {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (std::string why = (*this)(list[i]); !why.empty()) return "[" + std::to_string(i) + "] " + why;
+        return {};
+    }
+};
+inline constexpr NonNegative nonNegative{};
+
 // One field of a plain record (a struct with its own describe).
 template <class R>
 class RecordInfo {
@@ -168,6 +183,19 @@ public:
     RecordInfo& field(std::string name, V R::*member) {
         fields.push_back({std::move(name), [member](const json& j, LoadContext& c, R& r) {
                               return codec::read(j, r.*member, c);
+                          }});
+        return *this;
+    }
+    template <class V, class Check>
+    requires std::is_invocable_r_v<std::string, Check, const V&> RecordInfo& field(std::string name,
+                                                                                   V R::*member,
+                                                                                   Check check) {
+        fields.push_back({std::move(name), [member, check](const json& j, LoadContext& c, R& r) {
+                              V value{};
+                              if (!codec::read(j, value, c)) return false;
+                              if (std::string why = check(value); !why.empty()) return c.fail(why);
+                              r.*member = std::move(value);
+                              return true;
                           }});
         return *this;
     }

@@ -61,6 +61,40 @@ public:
         detail::Binder<T>::field(desc_, std::move(name), member);
         return *this;
     }
+    // A plain field whose value must pass `check` (a callable giving the reason it fails, or ""), such
+    // as vb::nonNegative for prices; a scene file with a failing value does not load.
+    template <class V, class C, class Check>
+    requires std::is_base_of_v<C, T> && std::is_invocable_r_v<std::string, Check, const V&> TypeInfo& field(
+        std::string name, V C::*member, Check check) {
+        detail::Binder<T>::field(desc_, std::move(name), member, std::move(check));
+        return *this;
+    }
+
+    // A field whose value has a rule: scene files set it through the setter (and, when a default is
+    // given, the setter gets that first, so a file that leaves the field out still goes through the rule).
+    //   t.property("mass", &RigidBody::mass, &RigidBody::mass);
+    template <class C, class R, class P>
+    requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> TypeInfo& property(
+        std::string name, R (C::*get)() const, void (C::*set)(P)) {
+        detail::Binder<T>::property(desc_, std::move(name), get, set);
+        return *this;
+    }
+    template <class C, class R, class P>
+    requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> TypeInfo& property(
+        std::string name, R (C::*get)() const, void (C::*set)(P), std::decay_t<P> defaultValue) {
+        detail::Binder<T>::property(desc_, std::move(name), get, set);
+        desc_.fields.back().reset = [set, defaultValue](Component& c) {
+            (static_cast<C&>(c).*set)(defaultValue);
+        };
+        return *this;
+    }
+    // Runs once all fields of the component's entity are set by a scene or template file, before the
+    // entity goes live: for what depends on several fields together.
+    template <class C>
+    requires std::is_base_of_v<C, T> TypeInfo& afterLoad(void (C::*fn)()) {
+        desc_.afterLoad = [fn](Component& c) { (static_cast<C&>(c).*fn)(); };
+        return *this;
+    }
 
     template <class C>
     requires std::is_base_of_v<C, T> TypeInfo& method(std::string name, void (C::*fn)()) {

@@ -32,6 +32,7 @@ struct FieldDesc {
     std::string kind;  // "int", "list<vec3>", "ref<RigidBody>", ...
     // Reads a JSON value into the field of target; with no target it only checks the value.
     std::function<bool(const nlohmann::json&, LoadContext&, Component* target)> read;
+    std::function<void(Component&)> reset;  // a property's default, through its setter; may be empty
 };
 
 struct EnumDesc {
@@ -46,6 +47,7 @@ struct TypeDesc {
     std::function<bool(const Component*)> isA;           // "is this component one of mine"
     std::vector<FieldDesc> fields;
     std::vector<MethodDesc> methods;
+    std::function<void(Component&)> afterLoad;  // once all fields of the entity are set; may be empty
     uint32_t steps = 0;
     int order = 0;  // lower runs earlier among components of one scene
 

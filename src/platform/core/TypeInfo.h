@@ -44,12 +44,41 @@ template <class T>
 struct Binder {
     template <class V, class C>
     static void field(TypeDesc& desc, std::string name, V C::*member) {
-        desc.fields.push_back(
-            {std::move(name), KindName<V>::get(), [member](const json& j, LoadContext& c, Component* target) {
-                 if (target) return codec::read(j, static_cast<C&>(*target).*member, c);
-                 V scratch{};
-                 return codec::read(j, scratch, c);
-             }});
+        desc.fields.push_back({std::move(name),
+                               KindName<V>::get(),
+                               [member](const json& j, LoadContext& c, Component* target) {
+                                   if (target) return codec::read(j, static_cast<C&>(*target).*member, c);
+                                   V scratch{};
+                                   return codec::read(j, scratch, c);
+                               },
+                               {}});
+    }
+    template <class V, class C, class Check>
+    static void field(TypeDesc& desc, std::string name, V C::*member, Check check) {
+        desc.fields.push_back({std::move(name),
+                               KindName<V>::get(),
+                               [member, check](const json& j, LoadContext& c, Component* target) {
+                                   V value{};
+                                   if (!codec::read(j, value, c)) return false;
+                                   if (std::string why = check(value); !why.empty()) return c.fail(why);
+                                   if (target) static_cast<C&>(*target).*member = std::move(value);
+                                   return true;
+                               },
+                               {}});
+    }
+    template <class C, class R, class P>
+    static void property(TypeDesc& desc, std::string name, R (C::*get)() const, void (C::*set)(P)) {
+        using V = std::decay_t<P>;
+        desc.fields.push_back({std::move(name),
+                               KindName<V>::get(),
+                               [get, set](const json& j, LoadContext& c, Component* target) {
+                                   V value{};
+                                   if (target) value = (static_cast<const C&>(*target).*get)();
+                                   if (!codec::read(j, value, c)) return false;
+                                   if (target) (static_cast<C&>(*target).*set)(std::move(value));
+                                   return true;
+                               },
+                               {}});
     }
     template <class C>
     static void method(TypeDesc& desc, std::string name, void (C::*fn)()) {

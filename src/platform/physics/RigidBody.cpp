@@ -12,7 +12,7 @@ constexpr float kMinMass = 1e-7f;
 }
 
 void RigidBody::describe(TypeInfo<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass_)
+    t.property("mass", &RigidBody::mass, &RigidBody::mass)
         .field("isKinematic", &RigidBody::isKinematic_)
         .field("useGravity", &RigidBody::useGravity_)
         .field("drag", &RigidBody::drag_)
@@ -33,7 +33,6 @@ void RigidBody::onActivate() {
     // A scene file lists the locks by name; they start the flags once.
     for (RigidBodyConstraint c : constraintList_) constraints_ |= c;
     constraintList_.clear();
-    mass_ = std::max(mass_, kMinMass);
     if (PhysicsScene* s = sceneOf(engine())) s->bodyLive(*this);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/testkit/PhysicsTestKit.h"
 
 using namespace vb;
@@ -171,4 +173,22 @@ TEST(RigidBody, DragAndSleep) {
     EXPECT_TRUE(body.isSleeping());
     body.wakeUp();
     EXPECT_FALSE(body.isSleeping());
+}
+
+TEST(RigidBody, AMassFromASceneFileIsClampedByTheSetterBeforeTheBodyIsLive) {
+    TestWorld w({registerPhysicsTypes});
+    ASSERT_TRUE(w.loadFixture("physics_negative_mass.json"));
+    for (const char* name : {"Crate", "Feather"}) {
+        Entity* e = nullptr;
+        for (auto& candidate : w.engine().entities())
+            if (candidate->name() == name) e = candidate.get();
+        ASSERT_NE(e, nullptr);
+        RigidBody& body = *e->getComponent<RigidBody>();
+        EXPECT_GT(body.mass(), 0.0f) << name << " before activation";
+        e->setActive(true);
+        w.step();
+        body.addForce(Vec3(0, 0, 1), ForceMode::Impulse);
+        w.step();
+        EXPECT_TRUE(std::isfinite(body.velocity().z)) << name;
+    }
 }

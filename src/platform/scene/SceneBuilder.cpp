@@ -40,14 +40,22 @@ std::vector<Entity*> SceneBuilder::build(Engine& engine, const SceneDoc& doc, En
     DocContext ctx(engine, doc, &built);
     for (size_t i = 0; i < doc.entities.size(); ++i) {
         const EntitySpec& spec = doc.entities[i];
-        for (size_t k = 0; k < spec.components.size(); ++k)
+        for (size_t k = 0; k < spec.components.size(); ++k) {
+            const TypeDesc& type = *spec.components[k].type;
+            for (const FieldDesc& field : type.fields)
+                if (field.reset) field.reset(*components[i][k]);
             for (const FieldValue& f : spec.components[k].fields) {
                 ctx.scope = f.scope;
                 if (!f.field->read(f.value, ctx, components[i][k]))
-                    log(doc.file + ": entity \"" + spec.id + "\", component \"" +
-                        spec.components[k].type->name + "\", field \"" + f.field->name + "\": " + ctx.error);
+                    log(doc.file + ": entity \"" + spec.id + "\", component \"" + type.name + "\", field \"" +
+                        f.field->name + "\": " + ctx.error);
             }
+        }
     }
+    // Every field of the file is in before any hook runs, so a hook may look at the entities it refers to.
+    for (size_t i = 0; i < doc.entities.size(); ++i)
+        for (size_t k = 0; k < components[i].size(); ++k)
+            if (const auto& hook = doc.entities[i].components[k].type->afterLoad) hook(*components[i][k]);
     engine.goLive(built);
     return built;
 }

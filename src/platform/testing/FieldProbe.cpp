@@ -22,6 +22,8 @@ void FieldProbe::describe(TypeInfo<FieldProbe>& t) {
         .field("spawns", &FieldProbe::spawns)
         .field("onUse", &FieldProbe::onUse)
         .field("onValue", &FieldProbe::onValue)
+        .property("level", &FieldProbe::level, &FieldProbe::level, kDefaultLevel)
+        .afterLoad(&FieldProbe::afterLoad)
         .method("Use", &FieldProbe::Use)
         .method("SetCount", &FieldProbe::SetCount)
         .method("SetValue", &FieldProbe::SetValue);
