@@ -465,6 +465,7 @@ void PhysicsScene::applySettings(BodyState& b) {
         return std::clamp(1.0f - std::pow(perStep, 1.0f / fixedStep), 0.0f, 1.0f);
     };
     body.setDamping(damping(rb.drag_), damping(rb.angularDrag_));
+    body.setFriction(rb.friction_);
     int flags = body.getFlags();
     body.setFlags(rb.useGravity_ ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity_ ? dynamics->getGravity() : btVector3(0, 0, 0));
