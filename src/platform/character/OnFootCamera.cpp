@@ -32,6 +32,12 @@ void OnFootCamera::onCreate() {
     if (Entity* t = target.get()) yaw_ = math::eulerAngles(t->transform().rotation()).y;
 }
 
+Entity* OnFootCamera::followed() {
+    // Without a target set in the scene the camera follows the player.
+    if (!target) target = Ref<Entity>(engine().findWithTag("Player"));
+    return target.get();
+}
+
 void OnFootCamera::onActivate() {
     placed_ = false;
 }
@@ -67,7 +73,7 @@ void OnFootCamera::onLateFrame() {
 }
 
 void OnFootCamera::follow(float dt) {
-    Entity* t = target.get();
+    Entity* t = followed();
     if (!t) return;
     Vec3 wantedPivot = t->transform().position() + Vec3(0.0f, pivotHeight, 0.0f);
     if (!placed_ || dt <= 0.0f) {

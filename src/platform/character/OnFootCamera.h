@@ -19,7 +19,7 @@ class OnFootCamera : public Component {
 public:
     static void describe(TypeInfo<OnFootCamera>& t);
 
-    Ref<Entity> target;
+    Ref<Entity> target;  // the entity tagged "Player" when empty
     float distance = 3.5f;
     float aimDistance = 1.6f;
     float pivotHeight = 1.6f;      // above the target's feet
@@ -57,6 +57,7 @@ public:
     void follow(float dt);
 
 private:
+    Entity* followed();
     float sensitivity() const;
     uint32_t obstacleMask() const;
 
