@@ -1,6 +1,7 @@
 // The real "Gameplay" scene, played headless from scene load to reward.
 #include "missions/hud/MissionHudTypes.h"
 #include "missions/zones/ZoneTestWorld.h"
+#include "platform/character/CharacterTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -12,6 +13,7 @@ namespace {
 std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
+    types.push_back(registerCharacterTypes);  // the player
     return types;
 }
 
