@@ -109,6 +109,7 @@ PhysicsScene::PhysicsScene(Engine& e, PhysicsWorld& w, const CollisionMatrix& m)
 }
 
 PhysicsScene::~PhysicsScene() {
+    while (dynamics->getNumConstraints() > 0) dynamics->removeConstraint(dynamics->getConstraint(0));
     for (auto& v : vehicles)
         if (v->vehicle) dynamics->removeAction(v->vehicle.get());
     for (auto& b : bodies)
@@ -309,6 +310,9 @@ void PhysicsScene::placeStatic(ColliderState& s) {
 }
 
 void PhysicsScene::removeBody(BodyState& b) {
+    // Joints on the body go with it; whoever made them puts them back once the body is in again.
+    if (b.body)
+        while (b.body->getNumConstraintRefs() > 0) dynamics->removeConstraint(b.body->getConstraintRef(0));
     if (b.inWorld) dynamics->removeRigidBody(b.body.get());
     b.inWorld = false;
     for (ColliderState* t : b.triggers) {

@@ -66,6 +66,7 @@ public:
 
 private:
     friend struct PhysicsScene;
+    friend class Ragdoll;  // joins Bullet bodies with joints
     void applyCentral(const Vec3& v, ForceMode mode);
     void applyTorque(const Vec3& v, ForceMode mode);
     void settingsChanged();  // damping, gravity, locks: straight into the body when it exists
