@@ -6,11 +6,13 @@
 #include "platform/character/OnFootCamera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsTestKit.h"
+#include "platform/prefs/PreferenceSystem.h"
 
 namespace vb::testkit {
 
 struct Walker {
-    explicit Walker(float stepRate = 60.0f) : world({registerPhysicsTypes, registerCharacterTypes}) {
+    explicit Walker(float stepRate = 60.0f)
+        : world({registerPrefsTypes, registerPhysicsTypes, registerCharacterTypes}) {
         world.engine().clock().fixedDeltaTime = 1.0f / stepRate;
         world.frameTime = 1.0f / stepRate;
     }
