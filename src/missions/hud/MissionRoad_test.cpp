@@ -1,12 +1,12 @@
 // The real "Gameplay" scene, played headless from scene load to reward.
 #include "missions/hud/MissionHudTypes.h"
-#include "missions/zones/ZoneTestWorld.h"
+#include "missions/zones/testkit/ZoneTestKit.h"
 #include "platform/character/CharacterTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 using namespace vb;
-using namespace zone_testing;
+using namespace testkit;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "missions/call/ScreenWidgets.h"
 #include "missions/zones/MissionPoint.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "state/ClockText.h"
 
 void UIGamePlayManager::describe(vb::TypeInfo<UIGamePlayManager>& t) {

@@ -4,6 +4,7 @@
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputBindings.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"

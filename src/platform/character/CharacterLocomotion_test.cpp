@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/character/CharacterTestKit.h"
+#include "platform/character/testkit/CharacterTestKit.h"
 
 using namespace vb;
 using namespace vb::testkit;

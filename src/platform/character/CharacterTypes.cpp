@@ -6,6 +6,7 @@
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/core/Registry.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -6,6 +6,7 @@
 #include "platform/animation/HumanoidRig.h"
 #include "platform/character/Health.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"

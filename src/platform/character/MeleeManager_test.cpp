@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/character/CharacterTestKit.h"
 #include "platform/character/Health.h"
+#include "platform/character/testkit/CharacterTestKit.h"
 
 using namespace vb;
 using namespace vb::testkit;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/character/CharacterTestKit.h"
+#include "platform/character/testkit/CharacterTestKit.h"
 #include "platform/prefs/PreferenceSystem.h"
 
 using namespace vb;

@@ -65,14 +65,19 @@ void writeEntityPose(Entity& e, const Pose& p) {
 }
 
 PhysicsScene* sceneOf(Engine& engine) {
-    PhysicsWorld* w = PhysicsWorld::of(engine);
-    if (!w) {
+    PhysicsScene* scene = existingSceneOf(engine);
+    if (!scene) {
         static bool told = false;
         if (!told) log("Physics components need the physics world: register registerPhysicsTypes");
         told = true;
         return nullptr;
     }
-    return &w->scene();
+    return scene;
+}
+
+PhysicsScene* existingSceneOf(Engine& engine) {
+    PhysicsWorld* w = PhysicsWorld::of(engine);
+    return w ? w->scene_.get() : nullptr;
 }
 
 btCollisionObject* ColliderState::bulletObject() const {
@@ -307,6 +312,14 @@ void PhysicsScene::placeStatic(ColliderState& s) {
     setUser(o, &s, s.layer, s.trigger ? kObjTrigger : 0, 0);
     dynamics->addCollisionObject(&o, int(1u << (s.layer & 31)), int(matrix.mask(s.layer)));
     s.objectInWorld = true;
+}
+
+void PhysicsScene::addJoint(btTypedConstraint& joint, bool jointedCollide) {
+    dynamics->addConstraint(&joint, !jointedCollide);
+}
+
+void PhysicsScene::removeJoint(btTypedConstraint& joint) {
+    if (!shutDown) dynamics->removeConstraint(&joint);
 }
 
 void PhysicsScene::removeBody(BodyState& b) {

@@ -6,6 +6,7 @@
 #include "platform/animation/HumanoidRig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -347,7 +348,7 @@ void Ragdoll::joinParts() {
             cone->setLimit(p.low * kDeg, p.low * kDeg, p.high * kDeg);
             joint->constraint = std::move(cone);
         }
-        scene->dynamics->addConstraint(joint->constraint.get(), true);  // jointed pairs do not collide
+        scene->addJoint(*joint->constraint, false);  // jointed pairs do not collide
         joints_.push_back(std::move(joint));
     }
 }
@@ -365,7 +366,7 @@ void Ragdoll::unjoin() {
         if (!scene || scene->shutDown) break;
         for (int k = 0; k < j->a->getNumConstraintRefs(); ++k)
             if (j->a->getConstraintRef(k) == j->constraint.get()) {
-                scene->dynamics->removeConstraint(j->constraint.get());
+                scene->removeJoint(*j->constraint);
                 break;
             }
     }

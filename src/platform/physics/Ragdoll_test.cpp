@@ -4,7 +4,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"
-#include "platform/physics/PhysicsTestKit.h"
+#include "platform/physics/testkit/PhysicsTestKit.h"
 
 using namespace vb;
 using namespace vb::testkit;

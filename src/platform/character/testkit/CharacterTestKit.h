@@ -5,7 +5,7 @@
 #include "platform/character/CharacterTypes.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsTestKit.h"
+#include "platform/physics/testkit/PhysicsTestKit.h"
 #include "platform/prefs/PreferenceSystem.h"
 
 namespace vb::testkit {
