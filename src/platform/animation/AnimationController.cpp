@@ -391,36 +391,48 @@ void AnimationController::applyPose() {
     const HumanoidRig* rig = getComponent<HumanoidRig>();
     if (asset && rig && !asset->clips.empty()) {
         std::array<Quat, kHumanBoneCount> pose;
+        std::array<Vec3, kHumanBoneCount> offset{};
+        std::array<bool, kHumanBoneCount> moved{};
         for (int b = 0; b < kHumanBoneCount; ++b) pose[b] = rig->restRotation(static_cast<HumanBone>(b));
+        for (const AnimationClip& clip : asset->clips)
+            for (const BoneTrack& track : clip.tracks) moved[static_cast<size_t>(track.bone)] |= track.moves;
         for (size_t li = 0; li < layers_.size(); ++li) {
             const AnimatorLayer& layer = asset->layers[li];
             const LayerRun& run = layers_[li];
             float weight = li == 0 ? 1.0f : run.weight;
             if (weight <= 0.0f) continue;
-            auto sample = [&](int stateIndex, float time, HumanBone bone) -> std::optional<Quat> {
+            auto trackAt = [&](int stateIndex, float time, HumanBone bone, float& t) -> const BoneTrack* {
                 const AnimatorState& s = layer.states[stateIndex];
-                const BoneTrack* track = s.clip >= 0 ? asset->clips[s.clip].track(bone) : nullptr;
-                if (!track) return std::nullopt;
-                float t = s.loop ? time - std::floor(time) : std::min(time, 1.0f);
-                return rig->restRotation(bone) * track->sample(t);
+                t = s.loop ? time - std::floor(time) : std::min(time, 1.0f);
+                return s.clip >= 0 ? asset->clips[s.clip].track(bone) : nullptr;
             };
             for (int b = 0; b < kHumanBoneCount; ++b) {
                 HumanBone bone = static_cast<HumanBone>(b);
                 if (!layer.affects(bone)) continue;
-                const Quat below = pose[b];
-                std::optional<Quat> from = sample(run.state, run.time, bone);
-                std::optional<Quat> to = run.next >= 0 ? sample(run.next, run.nextTime, bone) : std::nullopt;
+                float fromTime = 0.0f, toTime = 0.0f;
+                const BoneTrack* from = trackAt(run.state, run.time, bone, fromTime);
+                const BoneTrack* to = run.next >= 0 ? trackAt(run.next, run.nextTime, bone, toTime) : nullptr;
                 if (!from && !to) continue;  // this layer leaves the bone to the layers below
-                Quat value = from.value_or(below);
+                const Quat below = pose[b];
+                const Vec3 belowOffset = offset[b];
+                Quat value = from ? rig->restRotation(bone) * from->sample(fromTime) : below;
+                Vec3 shift = from ? from->sampleOffset(fromTime) : belowOffset;
                 if (run.next >= 0) {
                     float f = std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f);
-                    value = glm::slerp(value, to.value_or(below), f);
+                    value = glm::slerp(value, to ? rig->restRotation(bone) * to->sample(toTime) : below, f);
+                    shift = glm::mix(shift, to ? to->sampleOffset(toTime) : belowOffset, f);
                 }
                 pose[b] = glm::slerp(below, value, weight);
+                offset[b] = glm::mix(belowOffset, shift, weight);
             }
         }
-        for (int b = 0; b < kHumanBoneCount; ++b)
-            if (Transform* t = rig->boneTransform(static_cast<HumanBone>(b))) t->localRotation(pose[b]);
+        for (int b = 0; b < kHumanBoneCount; ++b) {
+            HumanBone bone = static_cast<HumanBone>(b);
+            Transform* t = rig->boneTransform(bone);
+            if (!t) continue;
+            t->localRotation(pose[b]);
+            if (moved[b]) t->localPosition(rig->restPosition(bone) + offset[b]);
+        }
     }
     poseApplied.invoke(*this);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"
 #include "platform/testing/TestWorld.h"
@@ -269,4 +271,56 @@ TEST(AnimationController, PosesTheRigWithMaskedWeightedLayers) {
     world.step();
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(degreesBetween(arm->localRotation(), math::euler(0, 0, -40)), 0.0f, 0.1f);
+}
+
+TEST(AnimationController, ClipsShiftTheHipsAndCrossFadeTheShift) {
+    TestWorld world({registerForTest});
+    Entity& e = world.create("Sitter");
+    e.addComponent<HumanoidRig>().buildDefaultSkeleton();
+    auto& anim = e.addComponent<AnimationController>();
+    const char* text = R"({
+        "parameters": [{"name": "Up", "type": "bool"}],
+        "clips": {"Squat": {"bones": {"Hips": [{"time": 0, "rotation": [0, 0, 0], "position": [0, -0.4, 0]}]}},
+                  "Wave": {"bones": {"RightUpperArm": [{"time": 0, "rotation": [0, 0, 60]}]}}},
+        "layers": [{"name": "Base", "defaultState": "Squat",
+                    "states": [{"name": "Squat", "clip": "Squat", "loop": true}, {"name": "Wave", "clip": "Wave"}],
+                    "transitions": [{"from": "Squat", "to": "Wave", "duration": 1,
+                                     "conditions": [{"parameter": "Up", "mode": "If"}]}]}]})";
+    std::string error;
+    auto asset = AnimatorAsset::parse(nlohmann::json::parse(text), "animators/squat.json", error);
+    ASSERT_TRUE(asset) << error;
+    anim.animator = {asset, "animators/squat.json"};
+    Transform* hips = anim.boneTransform(HumanBone::Hips);
+    Transform* spine = anim.boneTransform(HumanBone::Spine);
+    const Vec3 hipsRest = hips->localPosition();
+    spine->localPosition(Vec3(0, 0.5f, 0));  // no clip moves the spine, so its position is left alone
+
+    anim.update(0.0f);
+    EXPECT_NEAR(hips->localPosition().y, hipsRest.y - 0.4f, 1e-4f);
+    anim.setBool("Up", true);
+    anim.update(0.01f);  // the fade begins
+    anim.update(0.5f);
+    EXPECT_NEAR(hips->localPosition().y, hipsRest.y - 0.2f, 1e-3f);  // halfway back to rest
+    anim.update(0.6f);
+    EXPECT_NEAR(hips->localPosition().y, hipsRest.y, 1e-4f);
+    EXPECT_NEAR(spine->localPosition().y, 0.5f, 1e-6f);
+}
+
+TEST(AnimationController, ANegativeSpeedPlaysAgainstANegativeParameter) {
+    TestWorld world({registerForTest});
+    Entity& e = world.create("Walker");
+    auto& anim = e.addComponent<AnimationController>();
+    const char* text = R"({"parameters": [{"name": "Speed", "type": "float"}],
+        "layers": [{"name": "Base", "states": [{"name": "Back", "length": 1, "loop": true, "speed": -0.5,
+                                                "speedParameter": "Speed"}]}]})";
+    std::string error;
+    auto asset = AnimatorAsset::parse(nlohmann::json::parse(text), "animators/back.json", error);
+    ASSERT_TRUE(asset) << error;
+    anim.animator = {asset, "animators/back.json"};
+    anim.setFloat("Speed", -2.0f);  // backing off at 2 m/s plays the state at full rate
+    anim.update(0.25f);
+    EXPECT_NEAR(anim.normalizedTime(), 0.25f, 1e-5f);
+    anim.setFloat("Speed", 2.0f);  // going forward does not run it backward: it holds
+    anim.update(0.25f);
+    EXPECT_NEAR(anim.normalizedTime(), 0.25f, 1e-5f);
 }

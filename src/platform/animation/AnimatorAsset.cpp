@@ -211,7 +211,10 @@ private:
             number(j, "speed", state.speed) && flag(j, "loop", state.loop) && text(j, "clip", clipName) &&
             text(j, "speedParameter", speedParameter) && events(j, state);
         if (ok && !(state.length > 0.0f)) ok = fail("\"length\" must be above 0");
-        if (ok && state.speed < 0.0f) ok = fail("\"speed\" may not be negative");
+        // A negative speed only makes sense against a parameter that runs negative too (backing off,
+        // stepping left); the product never plays below 0.
+        if (ok && state.speed < 0.0f && speedParameter.empty())
+            ok = fail("\"speed\" may not be negative without a \"speedParameter\"");
         if (ok && !clipName.empty()) {
             state.clip = clipIndex(clipName);
             if (state.clip < 0) ok = fail("no clip \"" + clipName + "\"");

@@ -67,8 +67,8 @@ struct AnimationEventDesc {
 struct AnimatorState {
     std::string name;
     std::string tag;
-    float length = 1.0f;  // seconds at speed 1
-    float speed = 1.0f;
+    float length = 1.0f;      // seconds at speed 1
+    float speed = 1.0f;       // negative only with a speed parameter, which then runs negative too
     int speedParameter = -1;  // a float parameter multiplying the speed
     bool loop = false;
     int clip = -1;

@@ -35,6 +35,12 @@ TEST(AnimatorAsset, BadDocumentsNameTheFileAndThePlace) {
          "\"mask\": unknown bone \"Tail\""},
         {R"({"clips": {"Wave": {"bones": {"RightHand": [{"time": 0}]}}}, "layers": [)" + layerStart + "}]}",
          "clip \"Wave\": bone \"RightHand\": a key needs \"time\" and \"rotation\""},
+        {R"({"layers": [{"name": "Base", "states": [{"name": "Back", "speed": -1}]}]})",
+         "state \"Back\": \"speed\" may not be negative without a \"speedParameter\""},
+        {R"({"clips": {"Sink": {"bones": {"Hips": [{"time": 0, "rotation": [0, 0, 0], "position": [0, 1]}]}}},
+             "layers": [)" +
+             layerStart + "}]}",
+         "bone \"Hips\": \"position\" must be three numbers"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

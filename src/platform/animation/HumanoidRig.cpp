@@ -30,13 +30,17 @@ void HumanoidRig::findBones() const {
         Entity* e = entity().findDescendant(humanBoneName(static_cast<HumanBone>(i)));
         bones_[i] = Ref<Entity>(e);
         rest_[i] = e ? e->transform().localRotation() : Quat(1, 0, 0, 0);
+        restPosition_[i] = e ? e->transform().localPosition() : Vec3(0.0f);
     }
 }
 
 void HumanoidRig::resetPose() {
     if (!found_) findBones();
     for (int i = 0; i < kHumanBoneCount; ++i)
-        if (Entity* e = bones_[i].get()) e->transform().localRotation(rest_[i]);
+        if (Entity* e = bones_[i].get()) {
+            e->transform().localRotation(rest_[i]);
+            e->transform().localPosition(restPosition_[i]);
+        }
 }
 
 namespace {

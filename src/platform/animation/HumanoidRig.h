@@ -29,9 +29,15 @@ public:
 
     // Makes the standard skeleton under the entity unless it has Hips already, then finds the bones.
     void buildDefaultSkeleton();
+    // The local position the bone had when the rig found it; clip offsets are relative to it.
+    Vec3 restPosition(HumanBone which) const {
+        if (!found_) findBones();
+        return restPosition_[index(which)];
+    }
+
     // Looks the bones up again (after bones were added or renamed) and takes their rest rotations.
     void findBones() const;
-    // Puts every bone back to its rest rotation.
+    // Puts every bone back to its rest rotation and position.
     void resetPose();
 
 private:
@@ -40,6 +46,7 @@ private:
     // Found on first use when a bone is asked for before the rig was created.
     mutable std::array<Ref<Entity>, kHumanBoneCount> bones_{};
     mutable std::array<Quat, kHumanBoneCount> rest_{};
+    mutable std::array<Vec3, kHumanBoneCount> restPosition_{};
     mutable bool found_ = false;
 };
 
