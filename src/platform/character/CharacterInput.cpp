@@ -18,7 +18,7 @@ void CharacterInput::describe(TypeInfo<CharacterInput>& t) {
 
 void CharacterInput::onCreate() {
     locomotion_ = Ref<CharacterLocomotion>(entity().getComponent<CharacterLocomotion>());
-    melee_ = Ref<MeleeManager>(entity().getComponent<MeleeManager>());
+    melee_ = Ref<MeleeManager>(entity().getComponentInChildren<MeleeManager>());  // with the animator
 }
 
 const InputBindings& CharacterInput::bindings() const {

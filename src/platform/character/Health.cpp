@@ -6,6 +6,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/RigidBody.h"
 
 namespace vb {
@@ -13,7 +14,8 @@ namespace vb {
 void Health::describe(TypeInfo<Health>& t) {
     t.field("maxHealth", &Health::maxHealth_)
         .field("startFull", &Health::startFull_)
-        .field("currentHealth", &Health::current_);
+        .field("currentHealth", &Health::current_)
+        .field("ragdollOnDeath", &Health::ragdollOnDeath);
 }
 
 void Health::onCreate() {
@@ -41,6 +43,7 @@ void Health::applyDamage(const Damage& damage) {
         body->addForceAtPosition(damage.impulse, damage.point, ForceMode::Impulse);
     if (current_ > 0.0f) animate("Hit");
     damaged(*this, damage);
+    lastImpulse_ = damage.impulse;
     checkDeath();
 }
 
@@ -57,7 +60,12 @@ void Health::revive() {
 void Health::checkDeath() {
     if (dead_ || current_ > 0.0f) return;
     dead_ = true;
-    animate("Dead");
+    if (Ragdoll* ragdoll = ragdollOnDeath ? entity().getComponentInChildren<Ragdoll>() : nullptr) {
+        ragdoll->enableRagdoll();
+        ragdoll->addImpulse(HumanBone::Chest, lastImpulse_);  // the killing blow throws the body
+    } else {
+        animate("Dead");
+    }
     died(entity());
 }
 

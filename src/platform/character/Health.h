@@ -12,6 +12,8 @@ class Health : public Component {
 public:
     static void describe(TypeInfo<Health>& t);
 
+    bool ragdollOnDeath = true;  // falls as a ragdoll, when the character has one, instead of "Dead"
+
     float maxHealth() const { return maxHealth_; }
     void maxHealth(float value);  // at least 1; the current health is kept within it
     float currentHealth() const { return current_; }
@@ -38,6 +40,7 @@ private:
     bool startFull_ = true;
     bool dead_ = false;
     float lastDamageTime_ = -1.0f;
+    Vec3 lastImpulse_{0.0f};
 };
 
 }  // namespace vb

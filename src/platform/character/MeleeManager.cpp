@@ -130,9 +130,11 @@ void MeleeManager::sweep(const Vec3& from, const Vec3& to) {
         for (const RaycastHit& h :
              physics->sphereCastAll(from, hitRadius, path, length, hitLayers, QueryTriggers::Ignore))
             if (Collider* c = h.collider.get()) touched.push_back({c, h.point});
+    // The fighter's own health sits on it or on the character above its body.
+    const Health* own = entity().getComponentInParent<Health>();
     for (auto& [collider, point] : touched) {
         Health* target = collider->entity().getComponentInParent<Health>();
-        if (!target || &target->entity() == &entity() || target->isDead()) continue;
+        if (!target || target == own || target->isDead()) continue;
         if (!hitThisSwing_.insert(target).second) continue;
         strike(*target, point);
     }
@@ -142,7 +144,8 @@ void MeleeManager::strike(Health& target, const Vec3& point) {
     const MeleeAttack& a = attacks[static_cast<size_t>(std::max(current_, 0))];
     Damage d;
     d.amount = a.damage;
-    d.source = Ref<Entity>(&entity());
+    Health* own = entity().getComponentInParent<Health>();
+    d.source = Ref<Entity>(own ? &own->entity() : &entity());
     d.kind = DamageKind::Melee;
     d.point = point;
     d.impulse = transform().forward() * a.impulse;

@@ -242,7 +242,7 @@ void Ragdoll::enableRagdoll(const Vec3& extraVelocity) {
     // Nothing tracked yet: the bones move with the entity's own body, if it has one.
     Vec3 carried(0.0f);
     if (lastTracked_ < 0.0)
-        if (RigidBody* own = getComponent<RigidBody>()) carried = own->velocity();
+        if (RigidBody* own = ownBody()) carried = own->velocity();
     on_ = true;
     for (int b = 0; b < kHumanBoneCount; ++b)
         if (Transform* t = rig->boneTransform(static_cast<HumanBone>(b)))
@@ -394,12 +394,20 @@ void Ragdoll::disableRagdoll() {
     lastTracked_ = -1.0;
 }
 
+// The body that carries the character while it is animated: on this entity or the one above it.
+RigidBody* Ragdoll::ownBody() const {
+    return entity().getComponentInParent<RigidBody>();
+}
+
 void Ragdoll::ownParts(bool on) {
-    if (RigidBody* own = getComponent<RigidBody>()) {
-        if (on) own->velocity(Vec3(0.0f));
+    if (RigidBody* own = on ? ownBody() : carrier_.get()) {
+        if (on) {
+            carrier_ = Ref<RigidBody>(own);
+            own->velocity(Vec3(0.0f));
+        }
         own->isKinematic(on);
+        for (Collider* c : own->entity().getComponents<Collider>()) c->enabled(!on);
     }
-    for (Collider* c : entity().getComponents<Collider>()) c->enabled(!on);
     if (AnimationController* anim = getComponent<AnimationController>()) anim->enabled(!on);
     HumanoidRig* rig = rig_.get();
     int layer = engine().layers().layer(layerName);

@@ -4,8 +4,8 @@
 // joins them with limited joints (cone-twist at the spine, neck, shoulders and hips, hinges at the
 // elbows and knees) and starts each body with the velocity its bone had in the last animated
 // frames, so a running character falls on running. Only jointed pairs ignore each other. While the
-// ragdoll is on, the entity's own body turns kinematic, its own colliders and animator stop, and
-// the bones follow their bodies.
+// ragdoll is on, the body that carried the character (on this entity or above it) turns kinematic
+// with its colliders off, the animator stops, and the bones follow their bodies.
 #include <array>
 #include <memory>
 #include <vector>
@@ -59,9 +59,11 @@ private:
     void joinParts();
     void unjoin();
     void ownParts(bool on);
+    RigidBody* ownBody() const;
 
     static constexpr size_t kPartCount = 11;
     Ref<HumanoidRig> rig_;
+    Ref<RigidBody> carrier_;
     bool on_ = false;
     std::array<Ref<RigidBody>, kPartCount> bodies_{};
     std::array<Ref<Collider>, kPartCount> colliders_{};
