@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/animation/HumanoidRig.h"
+#include "platform/character/Health.h"
 #include "platform/character/testkit/CharacterTestKit.h"
+#include "platform/physics/Ragdoll.h"
 
 using namespace vb;
 using namespace vb::testkit;
@@ -169,4 +172,33 @@ TEST(CharacterLocomotion, SpawnedInsideABoxIsPushedOut) {
     w.run(1.0f);
     const Vec3 p = w.feet();
     EXPECT_TRUE(std::abs(p.x - 0.2f) > 0.5f + 0.29f || std::abs(p.z) > 0.5f + 0.29f) << p.x << " " << p.z;
+}
+
+TEST(CharacterLocomotion, ARunningCharacterKilledFallsAsARagdollAndComesToRest) {
+    Walker w;
+    makeGround(w.world);
+    Entity& p = w.spawn();
+    p.addComponent<HumanoidRig>().buildDefaultSkeleton();
+    auto& ragdoll = p.addComponent<Ragdoll>();
+    auto& health = p.addComponent<Health>();
+    w.keys().pressKey("W");
+    w.run(1.5f);  // running at full speed
+    Damage blow;
+    blow.amount = 1000.0f;
+    health.applyDamage(blow);
+    ASSERT_TRUE(ragdoll.isRagdolled());
+    w.world.step(1);
+    EXPECT_GT(ragdoll.bodyOf(HumanBone::Chest)->velocity().z, 0.8f * w.loco->runSpeed);  // falls on running
+    float restAt = -1.0f, lowest = 1e9f;
+    w.run(3.0f, [&](int frame) {
+        for (int b = 0; b < kHumanBoneCount; ++b)
+            lowest = std::min(
+                lowest,
+                ragdoll.entity().getComponent<HumanoidRig>()->boneTransform(HumanBone(b))->position().y);
+        if (restAt < 0.0f && ragdoll.maxSpeed() < 0.1f) restAt = float(frame) / 60.0f;
+    });
+    EXPECT_GE(restAt, 0.0f);
+    EXPECT_LT(restAt, 3.0f);
+    EXPECT_GT(lowest, -0.1f);
+    EXPECT_TRUE(p.getComponent<RigidBody>()->isKinematic());  // the capsule stays out of the way
 }

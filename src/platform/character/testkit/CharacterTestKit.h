@@ -1,5 +1,6 @@
 #pragma once
 // A player on foot in a small world, driven by keys through the engine's input.
+#include "platform/animation/AnimationSystem.h"
 #include "platform/character/CharacterInput.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/CharacterTypes.h"
@@ -12,7 +13,7 @@ namespace vb::testkit {
 
 struct Walker {
     explicit Walker(float stepRate = 60.0f)
-        : world({registerPrefsTypes, registerPhysicsTypes, registerCharacterTypes}) {
+        : world({registerPrefsTypes, registerAnimationTypes, registerPhysicsTypes, registerCharacterTypes}) {
         world.engine().clock().fixedDeltaTime = 1.0f / stepRate;
         world.frameTime = 1.0f / stepRate;
     }
