@@ -5,6 +5,7 @@
 #include "platform/character/Health.h"
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
+#include "platform/character/Projectile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/TypeInfo.h"
 
@@ -19,6 +20,7 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<OnFootCamera>();
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();
+    registry.add<Projectile>();
 }
 
 }  // namespace vb
