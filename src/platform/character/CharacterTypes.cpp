@@ -3,6 +3,7 @@
 #include "platform/character/CharacterInput.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
+#include "platform/character/Inventory.h"
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/character/Projectile.h"
@@ -21,6 +22,7 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();
     registry.add<Projectile>();
+    registry.add<Inventory>();
 }
 
 }  // namespace vb
