@@ -15,6 +15,7 @@
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "state/StateTypes.h"
 
@@ -32,6 +33,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerPhysicsTypes,
         registerCharacterTypes,
         registerPrefsTypes,
+        registerTrafficTypes,
         ::registerStateTypes,
         ::registerMissionManagerTypes,
         ::registerMissionZoneTypes,

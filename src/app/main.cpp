@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Registrations.h"
+#include "platform/content/ContentChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsCommand.h"
@@ -18,7 +19,9 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
-void onSignal(int) { interrupted = 1; }
+void onSignal(int) {
+    interrupted = 1;
+}
 
 vb::EngineOptions engineOptions(const vb::CommandLine& cl) {
     vb::EngineOptions o;
@@ -30,25 +33,27 @@ vb::EngineOptions engineOptions(const vb::CommandLine& cl) {
 
 int checkFiles(const vb::CommandLine& cl) {
     vb::Engine engine(engineOptions(cl), vb::allRegistrations());
+    vb::ContentChecker checker(engine);
     int bad = 0;
     for (const auto& file : cl.check) {
-        vb::SceneDoc doc;
-        std::string error;
-        if (!vb::SceneFile::read(file, file, engine, doc, error)) {
-            std::printf("%s\n", error.c_str());
-            ++bad;
-        }
+        auto problems = checker.check(file);
+        for (const auto& line : problems) std::printf("%s\n", line.c_str());
+        bad += !problems.empty();
     }
     return bad == 0 ? 0 : 1;
 }
 
 bool startScene(vb::SceneManager& scenes, const std::string& which) {
     const vb::SceneEntry* entry = nullptr;
-    if (which.empty()) entry = scenes.byIndex(0);
-    else if (which.find_first_not_of("0123456789") == std::string::npos) entry = scenes.byIndex(std::stoi(which));
-    else entry = scenes.byName(which);
+    if (which.empty())
+        entry = scenes.byIndex(0);
+    else if (which.find_first_not_of("0123456789") == std::string::npos)
+        entry = scenes.byIndex(std::stoi(which));
+    else
+        entry = scenes.byName(which);
     if (!entry) {
-        vb::log("No scene \"" + (which.empty() ? std::string("0") : which) + "\" in assets/scenes/build.json");
+        vb::log("No scene \"" + (which.empty() ? std::string("0") : which) +
+                "\" in assets/scenes/build.json");
         return false;
     }
     return scenes.loadNow(*entry);
@@ -79,7 +84,8 @@ int play(const vb::CommandLine& cl) {
         if (cl.seconds && frame * static_cast<double>(cl.dt) >= *cl.seconds - 1e-9) break;
         engine.step(cl.dt);
         if (paced) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(cl.dt));
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<float>(cl.dt));
             std::this_thread::sleep_until(next);
         }
     }
@@ -96,9 +102,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cl.check.empty()) return checkFiles(cl);
-    if (!cl.rest.empty() && cl.rest[0] == "prefs") return vb::runPrefsCommand(cl.rest, cl.dataDir, std::cout, std::cerr);
+    if (!cl.rest.empty() && cl.rest[0] == "prefs")
+        return vb::runPrefsCommand(cl.rest, cl.dataDir, std::cout, std::cerr);
     if (!cl.rest.empty()) {
-        std::fprintf(stderr, "velbrook: unknown command \"%s\"\n%s", cl.rest[0].c_str(), vb::CommandLine::usage());
+        std::fprintf(stderr, "velbrook: unknown command \"%s\"\n%s", cl.rest[0].c_str(),
+                     vb::CommandLine::usage());
         return 2;
     }
     return play(cl);

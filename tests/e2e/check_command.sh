@@ -5,12 +5,12 @@ velbrook=$1
 root=$2
 fail() { echo "FAIL: $*"; exit 1; }
 
-scenes=$(ls "$root"/assets/scenes/*.json "$root"/assets/templates/*.json 2>/dev/null | grep -v '/build\.json$')
-# shellcheck disable=SC2086
-out=$("$velbrook" --check $scenes 2>&1) || fail "real scenes rejected: $out"
-[ -z "$out" ] || fail "real scenes printed: $out"
+# Every file the game ships, of every kind.
+mapfile -t shipped < <(find "$root/assets" -type f | sort)
+out=$("$velbrook" --check "${shipped[@]}" 2>&1) || fail "shipped files rejected: $out"
+[ -z "$out" ] || fail "shipped files printed: $out"
 
-bad=$(mktemp)
+bad=$(mktemp --suffix=.json)
 trap 'rm -f "$bad"' EXIT
 echo '{"entities": [{"id": "a", "components": [{"type": "AudioSource", "volume": "loud"}]}]}' >"$bad"
 out=$("$velbrook" --check "$bad" 2>&1) && fail "a bad file passed"

@@ -15,6 +15,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/testing/TestWorld.h"

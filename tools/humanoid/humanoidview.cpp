@@ -10,6 +10,7 @@
 #include "app/Registrations.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/scene/SceneManager.h"
 

@@ -11,8 +11,11 @@
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/os/OsServices.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,7 +29,9 @@
 namespace testkit {
 
 struct ScreenTestWorld {
-    vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes, registerAdsTypes}};
+    // The scenes a screen loads come whole: the hero scene brings its arenas' shapes, bodies and walkways.
+    vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes, registerAdsTypes,
+                         vb::registerRenderTypes, vb::registerPhysicsTypes, vb::registerNavigationTypes}};
     bool sceneLoaded;  // the scene asked for, if any, is in
     vb::Entity& canvas = makeCanvas();
     std::vector<std::vector<std::string>> launched;  // argument lists the browser opener was given

@@ -6,6 +6,8 @@
 #include "platform/character/CharacterTypes.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/traffic/TrafficTypes.h"
 
 using namespace vb;
 
@@ -13,6 +15,8 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     auto types = testkit::kTypes;
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);
+    types.push_back(registerNavigationTypes);
+    types.push_back(registerTrafficTypes);
     TestWorld world(types);
     ASSERT_TRUE(world.loadScene("Gameplay"));
     world.run(0.5f);  // the player settles on the ground
@@ -24,7 +28,7 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     const Vec3 spawn = player->transform().position();
     EXPECT_FALSE(offer->activeSelf());
 
-    // Turn the view a quarter right with the mouse: the call point ahead is now on the left.
+    // The call point is off to the right of the spawn: turn the view a quarter right and walk ahead.
     Input& input = *world.engine().system<Input>();
     Vec2 mouse(0.0f);
     for (int i = 0; i < 15; ++i) {
@@ -35,14 +39,14 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     auto* camera = world.engine().findWithTag("MainCamera")->getComponent<OnFootCamera>();
     EXPECT_NEAR(math::deltaAngle(0.0f, camera->yaw()), 90.0f, 1.0f);
 
-    input.pressKey("A");
+    input.pressKey("W");
     int frames = 0;
     while (!offer->activeSelf() && frames < 300) {
         world.step(1);
         ++frames;
     }
-    input.releaseKey("A");
-    EXPECT_TRUE(offer->activeSelf()) << "the player reached z = " << player->transform().position().z;
-    EXPECT_GT(player->transform().position().z, spawn.z + 3.0f);
-    EXPECT_NEAR(player->transform().position().x, spawn.x, 0.3f);
+    input.releaseKey("W");
+    EXPECT_TRUE(offer->activeSelf()) << "the player reached x = " << player->transform().position().x;
+    EXPECT_GT(player->transform().position().x, spawn.x + 2.0f);
+    EXPECT_NEAR(player->transform().position().z, spawn.z, 0.3f);
 }

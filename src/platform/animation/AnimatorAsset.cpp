@@ -80,9 +80,11 @@ private:
         return ok;
     }
     bool onlyKeys(const json& j, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : j.items())
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
                 return fail("unknown key \"" + key + "\"");
+        }
         return true;
     }
     bool number(const json& j, const char* key, float& v) {

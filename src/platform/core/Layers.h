@@ -11,6 +11,8 @@ class Layers {
 public:
     static constexpr int kCount = 32;
     bool load(const std::filesystem::path& file, std::string& error);
+    // {"layers": {"0": "Default", "5": "UI", ...}}; on failure nothing changes.
+    bool parse(std::string_view text, const std::string& shownName, std::string& error);
     int layer(std::string_view name) const;  // -1 when no layer has that name
     const std::string& name(int layer) const;
     uint32_t mask(std::initializer_list<std::string_view> names) const;

@@ -130,9 +130,14 @@ InputBindings::InputBindings() {
     axes_["Mouse Y"] = {{}, {}, "RightStickY", "y", "Mouse Y"};
 }
 
-bool InputBindings::load(const std::filesystem::path& file) {
+bool InputBindings::load(const std::filesystem::path& file, std::string* problem) {
     auto fail = [&](const std::string& what) {
-        log("Input bindings " + file.string() + ": " + what + "; the default controls are used");
+        std::string line =
+            "Input bindings " + file.string() + ": " + what + "; the default controls are used";
+        if (problem)
+            *problem = line;
+        else
+            log(line);
         *this = InputBindings();
         return false;
     };

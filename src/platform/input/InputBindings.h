@@ -29,7 +29,8 @@ class InputBindings {
 public:
     InputBindings();  // the defaults
     // Reads the file over the defaults; false (and one line) when it was bad and the defaults hold.
-    bool load(const std::filesystem::path& file);
+    // With problem given, the line goes there instead of the log.
+    bool load(const std::filesystem::path& file, std::string* problem = nullptr);
     // The bindings of the running engine's data folder, read once.
     static const InputBindings& standard();
 

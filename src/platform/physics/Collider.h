@@ -46,7 +46,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend struct PhysicsScene;
+    friend class PhysicsScene;
     Vec3 center_{0.0f};
     bool isTrigger_ = false;
     ColliderState* state_ = nullptr;

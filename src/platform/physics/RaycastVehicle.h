@@ -57,7 +57,7 @@ public:
     void onDestroy() override;
 
 private:
-    friend struct PhysicsScene;
+    friend class PhysicsScene;
     float engineForce_ = 0.0f;
     float brake_ = 0.0f;
     float steering_ = 0.0f;

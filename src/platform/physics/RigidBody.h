@@ -65,7 +65,7 @@ public:
     void onDestroy() override;
 
 private:
-    friend struct PhysicsScene;
+    friend class PhysicsScene;
     friend class Ragdoll;  // joins Bullet bodies with joints
     void applyCentral(const Vec3& v, ForceMode mode);
     void applyTorque(const Vec3& v, ForceMode mode);

@@ -181,6 +181,10 @@ DbError PreferenceDatabase::configure(const DbSettings& settings) {
     if (DbError e = exec("PRAGMA journal_mode = WAL", &mode)) return e;
     if (mode != "wal") return {SQLITE_CANTOPEN, "the WAL journal cannot be used (" + mode + ")", false};
     if (DbError e = exec("PRAGMA synchronous = FULL")) return e;
+    // A save is a few keys: checkpointing after each one and capping the journal keeps the WAL from
+    // growing into the last free space of a nearly full disk.
+    if (DbError e = exec("PRAGMA journal_size_limit = 65536")) return e;
+    if (DbError e = exec("PRAGMA wal_autocheckpoint = 64")) return e;
     if (DbError e = checkIntegrity()) return e;
     if (DbError e = exec(kSchema)) return e;
     for (auto [statement, sql] : {std::pair{&select_, kSelect},
@@ -211,10 +215,12 @@ DbError PreferenceDatabase::openReadOnly(const std::filesystem::path& file, cons
     readOnly_ = true;
     DbError e = openHandle(file.string(), SQLITE_OPEN_READONLY, settings);
     if (!e) e = probe();
+    // A WAL store in a folder or on a disk we cannot write can still be read whole when its WAL holds
+    // nothing: missing, or left empty by an open that failed for want of space.
     std::error_code ec;
-    bool walExists = std::filesystem::exists(file.string() + "-wal", ec);
-    // A WAL store in a folder we cannot write can still be read whole when it has no WAL left over.
-    if (e && !e.damaged && !walExists) {
+    auto walSize = std::filesystem::file_size(file.string() + "-wal", ec);
+    bool walHoldsFrames = !ec && walSize > 0;
+    if (e && !e.damaged && !walHoldsFrames) {
         e = openHandle(fileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, settings);
         if (!e) e = probe();
     }
@@ -347,6 +353,9 @@ DbError PreferenceDatabase::write(const PrefMap& values, const KeySet& keys) {
     for (const std::string& key : keys)
         if (DbError e = writeKey(values, key)) return rollBack(e);
     if (DbError e = stepDone(commit_.get())) return rollBack(e);
+    // The commit is durable in the WAL already; a checkpoint that fails (busy, no space) is simply
+    // tried again after the next save.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return {};
 }
 

@@ -469,3 +469,43 @@ TEST(PreferenceFaults, RunningOutOfMemoryWhileOpeningNeverSetsAHealthyStoreAside
     }
     EXPECT_TRUE(reachedTheEnd);
 }
+
+TEST(PreferenceFaults, ARunThatStartsOnAFullDiskReadsTheStoreAndSavesOnceThereIsSpace) {
+    TempDir dir;
+    Lines lines;
+    {
+        PreferenceStore store(faultOptions(dir, lines));
+        store.setInt("dollars", 500);
+    }
+    FaultVfs& vfs = FaultVfs::get();
+    vfs.arm(Fault::DiskFull, 0);  // not one byte more fits
+    {
+        PreferenceStore store(faultOptions(dir, lines));
+        EXPECT_EQ(store.getInt("dollars"), 500);  // what was stored is what this run plays with
+        store.setInt("dollars", 600);
+        EXPECT_EQ(store.pendingCount(), 1u);
+        vfs.disarm();  // space comes back
+        store.setInt("gold", 3);
+        EXPECT_TRUE(store.commit());
+    }
+    vfs.disarm();
+    auto rows = readRaw(dir.path()).rows;
+    EXPECT_EQ(rows["dollars"], "int:600");
+    EXPECT_EQ(rows["gold"], "int:3");
+}
+
+TEST(PreferenceFaults, TheJournalStaysSmallOverManySaves) {
+    TempDir dir;
+    Lines lines;
+    PreferenceStore store(faultOptions(dir, lines));
+    uintmax_t largest = 0;
+    for (int i = 0; i < 300; ++i) {
+        store.setString("note" + std::to_string(i), std::string(2000, 'n'));
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(
+                                        dir / (std::string(PreferenceStore::kFileName) + "-wal"), ec));
+    }
+    EXPECT_GT(largest, 0u);
+    EXPECT_LT(largest, 256u * 1024) << "the WAL grew to " << largest << " bytes";
+    EXPECT_EQ(store.getString("note299"), std::string(2000, 'n'));
+}

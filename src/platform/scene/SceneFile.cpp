@@ -86,7 +86,9 @@ bool onlyKeys(const json& j, std::initializer_list<const char*> allowed, std::st
 
 class Reader {
 public:
-    Reader(Engine& engine, SceneDoc& doc, std::string& error) : engine_(engine), doc_(doc), error_(error) {}
+    Reader(Engine& engine, SceneDoc& doc, std::string& error, std::vector<std::string>* all)
+        : engine_(engine), doc_(doc), error_(error), all_(all) {}
+    bool failed() const { return failures_ > 0; }
 
     bool entity(const json& j, size_t index);
     bool linkParents();
@@ -99,8 +101,11 @@ public:
     }
 
 private:
+    // The first failure is the file's error; with a list, every failure goes into it as well.
     bool fail(const std::string& where, const std::string& why) {
-        error_ = doc_.file + ": " + where + why;
+        std::string line = doc_.file + ": " + where + why;
+        if (failures_++ == 0) error_ = line;
+        if (all_) all_->push_back(std::move(line));
         return false;
     }
     static std::string at(const std::string& id) { return "entity \"" + id + "\": "; }
@@ -118,6 +123,8 @@ private:
     Engine& engine_;
     SceneDoc& doc_;
     std::string& error_;
+    std::vector<std::string>* all_;
+    int failures_ = 0;
     std::vector<std::pair<int, std::string>> parentIds_;  // entity index, "#id" in the file
 };
 
@@ -276,11 +283,15 @@ bool Reader::overrides(const json& j, const std::string& id, int instanceScope) 
 bool Reader::linkParents() {
     for (auto& [child, ref] : parentIds_) {
         const std::string& id = doc_.entities[child].id;
-        if (ref.size() < 2 || ref[0] != '#') return fail(at(id), "\"parent\" must be \"#id\"");
-        int parent = doc_.find(ref.substr(1));
-        if (parent < 0) return fail(at(id), "no entity with id \"" + ref.substr(1) + "\" in this file");
-        doc_.entities[child].parent = parent;
+        int parent = ref.size() >= 2 && ref[0] == '#' ? doc_.find(ref.substr(1)) : -1;
+        if (ref.size() < 2 || ref[0] != '#')
+            fail(at(id), "\"parent\" must be \"#id\"");
+        else if (parent < 0)
+            fail(at(id), "no entity with id \"" + ref.substr(1) + "\" in this file");
+        else
+            doc_.entities[child].parent = parent;
     }
+    if (failed()) return false;
     return checkDepths();
 }
 
@@ -318,19 +329,20 @@ bool Reader::checkValues() {
             for (const auto& f : c.fields) {
                 ctx.scope = f.scope;
                 if (!f.field->read(f.value, ctx, nullptr))
-                    return fail(at(spec.id, c.type->name, f.field->name), ctx.error);
+                    fail(at(spec.id, c.type->name, f.field->name), ctx.error);
             }
-    return true;
+    return !failed();
 }
 
 }  // namespace
 
 bool SceneFile::parse(std::string_view text, const std::string& displayName, Engine& engine, SceneDoc& out,
-                      std::string& error) {
+                      std::string& error, std::vector<std::string>* allErrors) {
     out = SceneDoc{};
     out.file = displayName;
     auto fail = [&](const std::string& why) {
         error = displayName + ": " + why;
+        if (allErrors) allErrors->push_back(error);
         return false;
     };
     if (text.size() > kMaxBytes)
@@ -352,11 +364,11 @@ bool SceneFile::parse(std::string_view text, const std::string& displayName, Eng
     if (!onlyKeys(root, {"entities", "name"}, unknown)) return fail("unknown key \"" + unknown + "\"");
     if (!root.contains("entities") || !root["entities"].is_array()) return fail("needs an \"entities\" list");
     try {
-        Reader reader(engine, out, error);
+        Reader reader(engine, out, error, allErrors);
         const json& list = root["entities"];
-        for (size_t i = 0; i < list.size(); ++i)
-            if (!reader.entity(list[i], i)) return false;
-        return reader.linkParents() && reader.checkValues();
+        // An entity that fails is left out and the next one read, so one pass names every bad entity.
+        for (size_t i = 0; i < list.size(); ++i) reader.entity(list[i], i);
+        return !reader.failed() && reader.linkParents() && reader.checkValues();
     } catch (const std::exception& e) {
         // Values the readers did not expect (out of range, wrong kinds deep inside) end up here.
         return fail(std::string("bad value: ") + e.what());
@@ -364,25 +376,22 @@ bool SceneFile::parse(std::string_view text, const std::string& displayName, Eng
 }
 
 bool SceneFile::read(const std::filesystem::path& file, const std::string& displayName, Engine& engine,
-                     SceneDoc& out, std::string& error) {
+                     SceneDoc& out, std::string& error, std::vector<std::string>* allErrors) {
+    auto fail = [&](const std::string& why) {
+        error = displayName + ": " + why;
+        if (allErrors) allErrors->push_back(error);
+        return false;
+    };
     std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return fail("cannot be read");
     auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = displayName + ": cannot be read";
-        return false;
-    }
-    if (size > kMaxBytes) {
-        error = displayName + ": file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
-        return false;
-    }
+    if (ec) return fail("cannot be read");
+    if (size > kMaxBytes) return fail("file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (!in) {
-        error = displayName + ": cannot be read";
-        return false;
-    }
-    return parse(text.str(), displayName, engine, out, error);
+    if (!in) return fail("cannot be read");
+    return parse(text.str(), displayName, engine, out, error, allErrors);
 }
 
 }  // namespace vb

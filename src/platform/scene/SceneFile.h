@@ -7,10 +7,11 @@
 //               {"id": "car", "template": "templates/car.json", "position": [5, 0, 0],
 //                "overrides": {"body": {"RigidBody": {"mass": 900}}}}]}
 //
-// A bad file gives one line naming the file, the entity id, the component and the field.
+// A bad file gives a line naming the file, the entity id, the component and the field, for each problem.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/SceneDoc.h"
 
@@ -27,10 +28,11 @@ public:
     // What one file may expand to, templates included.
     static constexpr size_t kMaxEntities = 200000;
 
+    // `error` gets the first problem; `allErrors`, when given, every problem the file has.
     static bool read(const std::filesystem::path& file, const std::string& displayName, Engine& engine,
-                     SceneDoc& out, std::string& error);
+                     SceneDoc& out, std::string& error, std::vector<std::string>* allErrors = nullptr);
     static bool parse(std::string_view text, const std::string& displayName, Engine& engine, SceneDoc& out,
-                      std::string& error);
+                      std::string& error, std::vector<std::string>* allErrors = nullptr);
 };
 
 }  // namespace vb

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -25,13 +26,20 @@ SceneManager& SceneManager::current() {
 bool SceneManager::loadBuildList(std::string& error) {
     auto file = engine().options().assetsDir / "scenes" / "build.json";
     const std::string shown = "assets/scenes/build.json";
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
     if (!in) {
         error = shown + ": cannot be read";
         return false;
     }
+    return parseBuildList(text.str(), shown, scenes_, error);
+}
+
+bool SceneManager::parseBuildList(std::string_view text, const std::string& shown,
+                                  std::vector<SceneEntry>& out, std::string& error) {
     try {
-        auto j = nlohmann::json::parse(in);
+        auto j = nlohmann::json::parse(text);
         std::vector<SceneEntry> list;
         for (const auto& s : j.at("scenes")) {
             SceneEntry e{s.at("name").get<std::string>(), s.at("file").get<std::string>(),
@@ -41,9 +49,14 @@ bool SceneManager::loadBuildList(std::string& error) {
                 error = shown + ": scene \"" + e.name + "\": " + why;
                 return false;
             }
+            for (const SceneEntry& other : list)
+                if (other.name == e.name || (e.buildIndex >= 0 && other.buildIndex == e.buildIndex)) {
+                    error = shown + ": scene \"" + e.name + "\": its name or index is listed twice";
+                    return false;
+                }
             list.push_back(std::move(e));
         }
-        scenes_ = std::move(list);
+        out = std::move(list);
     } catch (const std::exception& e) {
         error = shown + ": " + e.what();
         return false;

@@ -33,6 +33,9 @@ public:
     static SceneManager& current();
 
     bool loadBuildList(std::string& error);  // assets/scenes/build.json
+    // {"scenes": [{"name": "Boot", "file": "scenes/Boot.json", "index": 0}, ...]}
+    static bool parseBuildList(std::string_view text, const std::string& shownName,
+                               std::vector<SceneEntry>& out, std::string& error);
     const std::vector<SceneEntry>& scenes() const { return scenes_; }
     const SceneEntry* byName(std::string_view name) const;
     const SceneEntry* byIndex(int buildIndex) const;

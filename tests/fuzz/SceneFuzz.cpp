@@ -1,11 +1,11 @@
-// Feeds arbitrary bytes to the scene and template reader: it must answer with a line or a document,
-// never crash, hang or leak. Built as a libFuzzer target (-DVB_FUZZ=ON, clang) and, in every build,
-// as a replay of the corpus and of every crash found so far.
+// Feeds arbitrary bytes to the scene and template reader with every component type of the game
+// registered: it must answer with a line or a document, never crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/Registrations.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/testing/FieldProbe.h"
@@ -14,8 +14,10 @@
 namespace {
 
 vb::TestWorld& world() {
-    static auto* w = new vb::TestWorld({vb::registerFieldProbe}, 1,
-                                       vb::TestWorld::sourceDir() / "tests" / "fixtures" / "assets");
+    auto registrations = vb::allRegistrations();
+    registrations.push_back(vb::registerFieldProbe);
+    static auto* w =
+        new vb::TestWorld(registrations, 1, vb::TestWorld::sourceDir() / "tests" / "fixtures" / "assets");
     return *w;
 }
 
