@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/character/CharacterTypes.h"
 #include "platform/input/Input.h"
+#include "platform/minimap/MinimapSystem.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceSystem.h"
@@ -28,6 +29,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerInputTypes,
         registerUiTypes,
         registerRenderTypes,
+        registerMinimapTypes,
         registerNavigationTypes,  // agents move before poses in the same hook
         registerAnimationTypes,
         registerPhysicsTypes,

@@ -4,10 +4,12 @@
 #include "missions/hud/UIGamePlayManager.h"
 #include "missions/police/MissionPoliceTypes.h"
 #include "missions/results/MissionResultTypes.h"
+#include "platform/minimap/MinimapSystem.h"
 
 void registerMissionHudTypes(vb::Registry& registry) {
     registerMissionCallTypes(registry);
     registerMissionResultTypes(registry);
     registerMissionPoliceTypes(registry);
+    vb::registerMinimapTypes(registry);  // the HUD's template holds the minimap
     registry.add<UIGamePlayManager>();
 }

@@ -19,6 +19,8 @@ void Camera::describe(TypeInfo<Camera>& t) {
         .field("orthographicSize", &Camera::orthographicSize)
         .field("clearFlags", &Camera::clearFlags)
         .field("backgroundColor", &Camera::backgroundColor)
+        .field("fog", &Camera::fog)
+        .field("fogStart", &Camera::fogStart)
         .field("depth", &Camera::depth)
         .field("cullingMask", &Camera::cullingMask)
         .field("targetTexture", &Camera::targetTexture)

@@ -26,6 +26,9 @@ public:
     float orthographicSize = 5.0f;  // half the view height
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Distance fog in the background colour, from fogStart (metres) to the far plane; perspective only.
+    bool fog = true;
+    float fogStart = 250.0f;
     float depth = 0.0f;    // cameras draw in rising depth order
     int cullingMask = -1;  // layers it sees
     std::string targetTexture;

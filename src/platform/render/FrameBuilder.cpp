@@ -6,9 +6,11 @@
 
 #include "platform/core/Entity.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/StaticBatches.h"
 
 namespace vb {
 
@@ -17,29 +19,6 @@ namespace {
 Vec4 toVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
-
-Color times(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-// The six planes of the view volume, pointing inwards, from the combined matrix.
-struct Frustum {
-    std::array<Vec4, 6> planes;
-    explicit Frustum(const glm::mat4& m) {
-        Vec4 rows[4];
-        for (int i = 0; i < 4; ++i) rows[i] = {m[0][i], m[1][i], m[2][i], m[3][i]};
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = rows[3] + rows[i];
-            planes[2 * i + 1] = rows[3] - rows[i];
-        }
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
-    }
-    bool touches(const Vec3& centre, float radius) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-        return true;
-    }
-};
 
 float largestScale(const glm::mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
@@ -58,7 +37,7 @@ uint64_t FramePlan::targetKey(const std::string& name) {
     return name.empty() ? 0 : (std::hash<std::string>{}(name) | 1u);
 }
 
-size_t FrameBuilder::KeyHash::operator()(const BatchKey& k) const {
+size_t BatchKeyHash::operator()(const BatchKey& k) const {
     size_t h = std::hash<uint64_t>{}(k.mesh);
     h ^= std::hash<const void*>{}(k.texture.file) + 0x9e3779b9 + (h << 6) + (h >> 2);
     h ^= std::hash<const void*>{}(k.texture.image) + 0x9e3779b9 + (h << 6) + (h >> 2);
@@ -115,6 +94,11 @@ void FrameBuilder::setUpPass(const Camera* camera, int screenWidth, int screenHe
     pass.clearColor = camera->clearFlags == CameraClearFlags::SolidColor;
     pass.clearDepth = camera->clearFlags != CameraClearFlags::Nothing;
     pass.background = camera->backgroundColor;
+    // Things thicken into the sky colour towards the far plane, so nothing pops in or out at its edge.
+    bool fog = camera->fog && !camera->orthographic && camera->fogStart < camera->farClipPlane;
+    pass.fogColor = camera->backgroundColor;
+    pass.fogStart = fog ? camera->fogStart : 0.0f;
+    pass.fogEnd = fog ? camera->farClipPlane : 0.0f;
     pass.target = FramePlan::targetKey(camera->targetTexture);
     Vec2 size = camera->pixelSize();
     pass.width = static_cast<int>(size.x);
@@ -180,17 +164,23 @@ void FrameBuilder::gatherMeshes(const SceneLists& scene, const Camera* camera, C
         glm::mat4 model = r->transform().localToWorld();
         Vec3 centre = Vec3(model * Vec4(mesh.boundsCenter(), 1.0f));
         if (!frustum.touches(centre, mesh.boundsRadius() * largestScale(model))) continue;
-        const Material& m = r->material;
-        Color color = r->model ? times(m.color, r->model->baseColor) : m.color;
-        TextureSlot texture = slotOf(m.mainTexture);
-        if (const Bitmap* own = r->modelTexture()) texture.image = own;
-        MeshBatch& batch = batchFor({mesh.id(), texture, color.a < 0.999f}, mesh, pass);
-        batch.instances.push_back(
-            {model,
-             toVec4(color),
-             {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y}});
+        batchFor(r->batchKey(), mesh, pass).instances.push_back(r->instanceAt(model));
     }
+    if (scene.statics) gatherStatics(*scene.statics, camera, frustum, pass);
     pass.batches.resize(usedBatches_);
+    sortSeeThrough(pass);
+}
+
+void FrameBuilder::gatherStatics(StaticBatches& statics, const Camera* camera, const Frustum& frustum,
+                                 CameraPass& pass) {
+    statics.forEachInView(frustum, [&](const StaticBatches::Group& g) {
+        if (!camera->sees(g.layer)) return;
+        std::vector<MeshInstance>& out = batchFor(g.key, *g.mesh, pass).instances;
+        out.insert(out.end(), g.instances.begin(), g.instances.end());
+    });
+}
+
+void FrameBuilder::sortSeeThrough(CameraPass& pass) const {
     auto firstClear = std::stable_partition(pass.batches.begin(), pass.batches.end(),
                                             [](const MeshBatch& b) { return !b.transparent; });
     // See-through things draw far to near so what is behind shows through what is in front.

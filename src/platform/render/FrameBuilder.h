@@ -10,15 +10,18 @@
 namespace vb {
 
 class Camera;
+struct Frustum;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
+class StaticBatches;
 
 struct SceneLists {
     const std::vector<Camera*>& cameras;
     const std::vector<Light*>& lights;
     const std::vector<MeshRenderer*>& renderers;
     const std::vector<ParticleEmitter*>& emitters;
+    StaticBatches* statics = nullptr;
 };
 
 class FrameBuilder {
@@ -27,23 +30,16 @@ public:
                FramePlan& plan);
 
 private:
-    struct BatchKey {
-        uint64_t mesh;
-        TextureSlot texture;
-        bool transparent;
-        bool operator==(const BatchKey&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const BatchKey& k) const;
-    };
-
     void setUpPass(const Camera* camera, int screenWidth, int screenHeight, CameraPass& pass) const;
     void gatherLights(const SceneLists& scene, const RenderSettings& settings, CameraPass& pass) const;
     void gatherMeshes(const SceneLists& scene, const Camera* camera, CameraPass& pass);
+    void gatherStatics(StaticBatches& statics, const Camera* camera, const Frustum& frustum,
+                       CameraPass& pass);
+    void sortSeeThrough(CameraPass& pass) const;
     void gatherParticles(const SceneLists& scene, CameraPass& pass) const;
     MeshBatch& batchFor(const BatchKey& key, const Mesh& mesh, CameraPass& pass);
 
-    std::unordered_map<BatchKey, size_t, KeyHash> batchIndex_;
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex_;
     size_t usedBatches_ = 0;
     BatchKey lastKey_{};
     size_t lastBatch_ = static_cast<size_t>(-1);

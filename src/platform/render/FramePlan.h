@@ -24,6 +24,17 @@ struct TextureSlot {
     bool none() const { return !file && !image && !renderTarget; }
 };
 
+// What makes two renderers drawable in one instanced call.
+struct BatchKey {
+    uint64_t mesh = 0;
+    TextureSlot texture;
+    bool transparent = false;
+    bool operator==(const BatchKey&) const = default;
+};
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const;
+};
+
 struct MeshInstance {
     glm::mat4 model;
     Vec4 color;
@@ -72,6 +83,9 @@ struct CameraPass {
     bool clearColor = true;
     bool clearDepth = true;
     Color background = Color::black();
+    // Distance fog: from fogStart to fogEnd things fade into fogColor; off when fogEnd is not beyond it.
+    Color fogColor = Color::black();
+    float fogStart = 0.0f, fogEnd = 0.0f;
     uint64_t target = 0;  // 0: the screen
     int width = 0, height = 0;
     LightSetup lights;

@@ -108,9 +108,10 @@ void GlDevice::setUpPrograms(bool es) {
         !particle_.build(es, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error_) ||
         !ui_.build(es, "UI", shaders::kUiVertex, shaders::kUiFragment, error_))
         return;
-    meshU_ = {mesh_.uniform("uViewProjection"), mesh_.uniform("uTexture"),   mesh_.uniform("uAmbient"),
-              mesh_.uniform("uSunDirection"),   mesh_.uniform("uSunColor"),  mesh_.uniform("uPointCount"),
-              mesh_.uniform("uPointPlace"),     mesh_.uniform("uPointColor")};
+    meshU_ = {mesh_.uniform("uViewProjection"), mesh_.uniform("uTexture"),    mesh_.uniform("uAmbient"),
+              mesh_.uniform("uSunDirection"),   mesh_.uniform("uSunColor"),   mesh_.uniform("uPointCount"),
+              mesh_.uniform("uPointPlace"),     mesh_.uniform("uPointColor"), mesh_.uniform("uEye"),
+              mesh_.uniform("uFogColor"),       mesh_.uniform("uFogRange")};
     particleU_ = {particle_.uniform("uViewProjection"), particle_.uniform("uTexture"),
                   particle_.uniform("uRight"), particle_.uniform("uUp")};
     uiU_ = {ui_.uniform("uScreen"), ui_.uniform("uTexture")};
@@ -294,6 +295,9 @@ void GlDevice::drawMeshes(const CameraPass& pass, FrameStats& stats) {
     glUniform3fv(meshU_.sunDirection, 1, glm::value_ptr(pass.lights.sunDirection));
     glUniform3fv(meshU_.sunColor, 1, glm::value_ptr(pass.lights.sunColor));
     glUniform1i(meshU_.pointCount, pass.lights.pointCount);
+    glUniform3fv(meshU_.eye, 1, glm::value_ptr(pass.position));
+    glUniform3f(meshU_.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+    glUniform2f(meshU_.fogRange, pass.fogStart, pass.fogEnd);
     Vec4 places[LightSetup::kMaxPointLights];
     Vec3 colors[LightSetup::kMaxPointLights];
     for (int i = 0; i < pass.lights.pointCount; ++i) {

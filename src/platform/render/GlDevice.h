@@ -60,7 +60,8 @@ private:
     std::string description_;
     GlProgram mesh_, particle_, ui_;
     struct MeshUniforms {
-        int viewProjection, texture, ambient, sunDirection, sunColor, pointCount, pointPlace, pointColor;
+        int viewProjection, texture, ambient, sunDirection, sunColor, pointCount, pointPlace, pointColor, eye,
+            fogColor, fogRange;
     } meshU_{};
     struct ParticleUniforms {
         int viewProjection, texture, right, up;

@@ -40,6 +40,9 @@ uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPlace[8];
 uniform vec3 uPointColor[8];
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start and end; no fog unless the end lies beyond the start
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -56,7 +59,12 @@ void main() {
         float reach = clamp(1.0 - distance / uPointPlace[i].w, 0.0, 1.0);
         light += uPointColor[i] * reach * reach * max(dot(n, toLight / max(distance, 1e-4)), 0.0);
     }
-    oColor = vec4(base.rgb * light, base.a);
+    vec3 lit = base.rgb * light;
+    if (uFogRange.y > uFogRange.x) {
+        float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        lit = mix(lit, uFogColor, fog);
+    }
+    oColor = vec4(lit, base.a);
 }
 )";
 

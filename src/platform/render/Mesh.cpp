@@ -21,6 +21,8 @@ Mesh::Mesh(const Mesh& other)
       indices_(other.indices_),
       boundsCenter_(other.boundsCenter_),
       boundsRadius_(other.boundsRadius_),
+      boundsMin_(other.boundsMin_),
+      boundsMax_(other.boundsMax_),
       id_(nextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -29,6 +31,8 @@ Mesh& Mesh::operator=(const Mesh& other) {
     indices_ = other.indices_;
     boundsCenter_ = other.boundsCenter_;
     boundsRadius_ = other.boundsRadius_;
+    boundsMin_ = other.boundsMin_;
+    boundsMax_ = other.boundsMax_;
     id_ = nextMeshId();
     return *this;
 }
@@ -40,6 +44,8 @@ void Mesh::computeBounds() {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
+    boundsMin_ = lo;
+    boundsMax_ = hi;
     boundsCenter_ = (lo + hi) * 0.5f;
     boundsRadius_ = 0.0f;
     for (const Vertex& v : vertices_)

@@ -25,6 +25,9 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
     Vec3 boundsCenter() const { return boundsCenter_; }
     float boundsRadius() const { return boundsRadius_; }
+    // The box around the vertices, in the mesh's own frame.
+    Vec3 boundsMin() const { return boundsMin_; }
+    Vec3 boundsMax() const { return boundsMax_; }
     // Unique per mesh object, so GPU copies never mix up two meshes that shared an address.
     uint64_t id() const { return id_; }
 
@@ -34,6 +37,7 @@ private:
     std::vector<uint32_t> indices_;
     Vec3 boundsCenter_{0.0f};
     float boundsRadius_ = 0.0f;
+    Vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
     uint64_t id_;
 };
 

@@ -45,7 +45,7 @@ void RenderSystem::requestScreenshot(std::filesystem::path file) {
 }
 
 const FramePlan& RenderSystem::plan() {
-    SceneLists scene{cameras.items(), lights.items(), renderers.items(), emitters.items()};
+    SceneLists scene{cameras.items(), lights.items(), renderers.items(), emitters.items(), &statics};
     builder_.build(scene, settings, screenWidth_, screenHeight_, plan_);
     if (UiSystem* ui = engine().system<UiSystem>())
         painter_->paint(ui->drawList(), settings.fontFile, plan_.ui);

@@ -12,6 +12,7 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/LiveList.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticBatches.h"
 
 namespace vb {
 
@@ -51,7 +52,8 @@ public:
     const FramePlan& lastPlan() const { return plan_; }
     const FrameStats& stats() const { return stats_; }
 
-    LiveList<MeshRenderer> renderers;
+    LiveList<MeshRenderer> renderers;  // all but the static ones
+    StaticBatches statics;
     LiveList<Camera> cameras;
     LiveList<Light> lights;
     LiveList<ParticleEmitter> emitters;

@@ -43,6 +43,8 @@ void UiPainter::paint(const std::vector<UiDrawItem>& items, const std::filesyste
             paintImage(item, *image, out);
         else if (auto* text = dynamic_cast<const Text*>(item.graphic))
             paintText(item, *text, defaultFont, out);
+        else if (auto* shape = dynamic_cast<ShapeGraphic*>(item.graphic))
+            paintShape(item, *shape, out);
         else if (auto* view = dynamic_cast<const CameraImage*>(item.graphic)) {
             TextureSlot slot;
             slot.renderTarget = FramePlan::targetKey(view->targetTexture);
@@ -96,6 +98,28 @@ void UiPainter::paintImage(const UiDrawItem& item, const Image& image, UiList& o
         triangle({UiVertex{place(p0), uv(p0), color}, UiVertex{place(p1), uv(p1), color},
                   UiVertex{place(p2), uv(p2), color}},
                  slot, page, out);
+    }
+}
+
+void UiPainter::paintShape(const UiDrawItem& item, ShapeGraphic& shape, UiList& out) {
+    Corners c{item.corners[0], item.corners[3] - item.corners[0], item.corners[1] - item.corners[0]};
+    Vec2 box(glm::length(c.across), glm::length(c.up));
+    if (box.x < 1e-4f || box.y < 1e-4f) return;
+    shapes_.clear();
+    shape.shape(box, shapes_);
+    Vec2 across = c.across / box.x, up = c.up / box.y;
+    Vec4 tint = toVec4(item.color);
+    Vec2 solid = fonts_.solidUv();
+    for (const ShapeTriangle& t : shapes_) {
+        TextureSlot slot;
+        slot.image = t.picture;
+        std::array<UiVertex, 3> corners;
+        for (size_t i = 0; i < 3; ++i) {
+            const ShapePoint& p = t.points[i];
+            corners[i] = {c.origin + across * p.at.x + up * p.at.y, t.picture ? p.uv : solid,
+                          toVec4(p.color) * tint};
+        }
+        triangle(corners, slot, t.picture ? 0 : FontCache::kSolidPage, out);
     }
 }
 

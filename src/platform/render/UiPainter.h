@@ -10,12 +10,15 @@
 
 #include "platform/render/FontCache.h"
 #include "platform/render/FramePlan.h"
+#include "platform/render/ShapeGraphic.h"
 #include "platform/render/TextLayout.h"
 
 namespace vb {
 
 struct UiDrawItem;
 class Image;
+class ShapeGraphic;
+struct ShapeTriangle;
 class Text;
 
 class UiPainter {
@@ -38,6 +41,7 @@ private:
     };
 
     void paintImage(const UiDrawItem& item, const Image& image, UiList& out);
+    void paintShape(const UiDrawItem& item, ShapeGraphic& shape, UiList& out);
     void paintText(const UiDrawItem& item, const Text& text, const std::filesystem::path& defaultFont,
                    UiList& out);
     const TextBlock& layout(const Text& text, const FontFace& face, float pixelSize, Vec2 box);
@@ -48,6 +52,7 @@ private:
     FontCache& fonts_;
     std::unordered_map<const Text*, CachedText> texts_;
     std::map<std::string, Vec2> spriteSizes_;
+    std::vector<ShapeTriangle> shapes_;
     uint64_t frame_ = 0;
 };
 
