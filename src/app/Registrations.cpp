@@ -8,6 +8,7 @@
 #include "missions/zones/MissionZoneTypes.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/character/CharacterTypes.h"
 #include "platform/input/Input.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -32,6 +33,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerNavigationTypes,  // agents move before poses in the same hook
         registerAnimationTypes,
         registerPhysicsTypes,
+        registerCharacterTypes,
         registerPrefsTypes,
         registerTrafficTypes,
         ::registerStateTypes,

@@ -11,6 +11,7 @@
 
 #include "Body.h"
 #include "Clips.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"

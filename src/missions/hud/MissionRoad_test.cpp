@@ -1,6 +1,7 @@
 // The real "Gameplay" scene, played headless from scene load to reward.
 #include "missions/hud/MissionHudTypes.h"
 #include "missions/zones/testkit/ZoneTestKit.h"
+#include "platform/character/CharacterTypes.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,7 @@ namespace {
 std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
+    types.push_back(registerCharacterTypes);  // the player
     // The city under the missions: its walkways and its traffic lights.
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);

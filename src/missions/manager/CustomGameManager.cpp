@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "missions/manager/SelectedCharacter.h"
+#include "frontend/PlayerSelection.h"
 #include "platform/core/Log.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -102,7 +102,7 @@ void CustomGameManager::pickMission() {
 }
 
 void CustomGameManager::dressPlayer() {
-    int character = SelectedCharacter::currentIndex;
+    int character = PlayerSelection::currentIndex;
     if (character < 0) return;
     auto c = static_cast<size_t>(character);
     if (vb::MeshRenderer* body = playerMaterial.get(); body && c < playerTextures.size() && playerTextures[c])

@@ -7,8 +7,8 @@
 #include <optional>
 #include <set>
 
+#include "frontend/PlayerSelection.h"
 #include "missions/manager/MissionManagerTypes.h"
-#include "missions/manager/SelectedCharacter.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/RenderSystem.h"
@@ -151,14 +151,14 @@ TEST(CustomGameManager, DressesTheSelectedCharacterAndSkipsWhatIsNotThere) {
         std::vector<bool> accessories;
     };
     for (const Case& c : {Case{1, "textures/skin1.png", {false, true}}, Case{5, "", {false, false}}}) {
-        SelectedCharacter::currentIndex = c.character;
+        PlayerSelection::currentIndex = c.character;
         Mission m;
         m.build();
         EXPECT_EQ(m.body->material.mainTexture.path(), c.texture) << c.character;
         EXPECT_EQ(m.accessories[0]->activeSelf(), c.accessories[0]) << c.character;
         EXPECT_EQ(m.accessories[1]->activeSelf(), c.accessories[1]) << c.character;
     }
-    SelectedCharacter::currentIndex = 0;
+    PlayerSelection::currentIndex = 0;
 }
 
 TEST(CustomGameManager, StoredMissionOutOfRangeIsReplacedByARandomOneAndStored) {

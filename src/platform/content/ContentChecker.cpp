@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/minimap/CityMap.h"
+#include "platform/input/InputBindings.h"
 #include "platform/os/AppInfo.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Model.h"
@@ -65,6 +66,7 @@ ContentChecker::Kind ContentChecker::kindOf(const std::string& underAssets, cons
     if (underAssets == "config/app.json") return Kind::App;
     if (underAssets == "city/lanes.json") return Kind::Lanes;
     if (underAssets == "city/map.json") return Kind::CityMap;
+    if (underAssets == "config/input.json") return Kind::Input;
     if (startsWith(underAssets, "animators/")) return Kind::Animator;
     if (startsWith(underAssets, "config/")) return Kind::Unknown;
     return Kind::Scene;  // scenes, templates, and scene files outside assets/
@@ -110,6 +112,11 @@ std::vector<std::string> ContentChecker::check(const fs::path& file) const {
             CityMap map;
             if (!readText(file, text)) return one(shown + ": cannot be read");
             CityMap::parse(text, shown, map, error);
+            return one(error);
+        }
+        case Kind::Input: {
+            InputBindings bindings;
+            bindings.load(file, &error);
             return one(error);
         }
         case Kind::Model: {

@@ -156,6 +156,10 @@ public:
 
     static ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
 
+    // Joints between bodies (ragdolls). A joint leaves the world with either of its bodies.
+    void addJoint(btTypedConstraint& joint, bool jointedCollide);
+    void removeJoint(btTypedConstraint& joint);
+
 private:
     friend class PhysicsWorld;  // its queries and gravity go to the Bullet world
 

@@ -114,6 +114,7 @@ PhysicsScene::PhysicsScene(Engine& e, PhysicsWorld& w, const CollisionMatrix& m)
 }
 
 PhysicsScene::~PhysicsScene() {
+    while (dynamics->getNumConstraints() > 0) dynamics->removeConstraint(dynamics->getConstraint(0));
     for (auto& v : vehicles)
         if (v->vehicle) dynamics->removeAction(v->vehicle.get());
     for (auto& b : bodies)
@@ -313,7 +314,18 @@ void PhysicsScene::placeStatic(ColliderState& s) {
     s.objectInWorld = true;
 }
 
+void PhysicsScene::addJoint(btTypedConstraint& joint, bool jointedCollide) {
+    dynamics->addConstraint(&joint, !jointedCollide);
+}
+
+void PhysicsScene::removeJoint(btTypedConstraint& joint) {
+    if (!shutDown) dynamics->removeConstraint(&joint);
+}
+
 void PhysicsScene::removeBody(BodyState& b) {
+    // Joints on the body go with it; whoever made them puts them back once the body is in again.
+    if (b.body)
+        while (b.body->getNumConstraintRefs() > 0) dynamics->removeConstraint(b.body->getConstraintRef(0));
     if (b.inWorld) dynamics->removeRigidBody(b.body.get());
     b.inWorld = false;
     for (ColliderState* t : b.triggers) {
@@ -470,6 +482,7 @@ void PhysicsScene::applySettings(BodyState& b) {
         return std::clamp(1.0f - std::pow(perStep, 1.0f / fixedStep), 0.0f, 1.0f);
     };
     body.setDamping(damping(rb.drag_), damping(rb.angularDrag_));
+    body.setFriction(rb.friction_);
     int flags = body.getFlags();
     body.setFlags(rb.useGravity_ ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity_ ? dynamics->getGravity() : btVector3(0, 0, 0));

@@ -9,6 +9,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace vb {
@@ -86,6 +87,7 @@ void registerPhysicsTypes(Registry& registry) {
                                                                        {"FreezeRotation", FreezeRotation},
                                                                        {"FreezeAll", FreezeAll}});
     registry.add<RigidBody>();
+    registry.add<Ragdoll>();
     registry.add<BoxCollider>();
     registry.add<SphereCollider>();
     registry.add<CapsuleCollider>();

@@ -17,6 +17,7 @@ void RigidBody::describe(TypeInfo<RigidBody>& t) {
         .field("useGravity", &RigidBody::useGravity_)
         .field("drag", &RigidBody::drag_)
         .field("angularDrag", &RigidBody::angularDrag_)
+        .field("friction", &RigidBody::friction_)
         .field("constraints", &RigidBody::constraintList_);
 }
 
@@ -72,6 +73,11 @@ void RigidBody::drag(float d) {
 
 void RigidBody::angularDrag(float d) {
     angularDrag_ = d;
+    settingsChanged();
+}
+
+void RigidBody::friction(float f) {
+    friction_ = std::max(f, 0.0f);
     settingsChanged();
 }
 

@@ -26,6 +26,9 @@ public:
     void drag(float d);
     float angularDrag() const { return angularDrag_; }
     void angularDrag(float d);
+    // Of the body's own surfaces; a contact's friction is the product of both sides'.
+    float friction() const { return friction_; }
+    void friction(float f);
     uint32_t constraints() const { return constraints_; }  // RigidBodyConstraint flags
     void constraints(uint32_t flags);
     bool freezeRotation() const { return (constraints_ & FreezeRotation) == FreezeRotation; }
@@ -63,6 +66,7 @@ public:
 
 private:
     friend class PhysicsScene;
+    friend class Ragdoll;  // joins Bullet bodies with joints
     void applyCentral(const Vec3& v, ForceMode mode);
     void applyTorque(const Vec3& v, ForceMode mode);
     void settingsChanged();  // damping, gravity, locks: straight into the body when it exists
@@ -72,6 +76,7 @@ private:
     bool useGravity_ = true;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float friction_ = 0.5f;
     uint32_t constraints_ = ConstraintNone;
     std::vector<RigidBodyConstraint> constraintList_;  // as a scene file names them
     // Held while the body is not in the world yet (added this frame) and handed over when it is.

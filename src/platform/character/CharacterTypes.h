@@ -1,0 +1,6 @@
+#pragma once
+
+namespace vb {
+class Registry;
+void registerCharacterTypes(Registry& registry);
+}  // namespace vb
