@@ -299,10 +299,12 @@ void TrafficDriver::driveByAI(DrivingModel& m, TrafficNetwork& net, float dt) {
 
     float error = want - v;
     m.throttle = error > 0.2f ? std::clamp(error * 0.5f, 0.0f, 1.0f) : 0.0f;
-    m.brake = error < -0.5f ? std::clamp(-error * 0.3f, 0.0f, 1.0f) : 0.0f;
-    if (want < 0.3f && std::abs(v) < 1.0f) {
+    m.brake = error < -0.3f ? std::clamp(-error * 0.8f, 0.0f, 1.0f) : 0.0f;
+    if (want < 0.3f) {
         m.throttle = 0.0f;
-        m.brake = 0.0f;  // the model's standstill hold keeps it put
+        // Brake to a stop; once stopped the model's standstill hold keeps it put (a held brake
+        // pedal at a standstill would mean reverse).
+        m.brake = std::abs(v) < 0.4f ? 0.0f : 1.0f;
     }
     m.handbrake = false;
 

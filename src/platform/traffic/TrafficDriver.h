@@ -34,7 +34,7 @@ public:
     float speedFactor = 1.0f;     // share of each lane's limit this driver keeps to
     float followDistance = 6.0f;  // centre to centre at a standstill behind another car
     float headway = 1.2f;         // seconds of gap kept per metre per second
-    float comfortBrake = 4.0f;    // metres per second squared used to plan stops
+    float comfortBrake = 3.0f;    // metres per second squared used to plan stops
     float castRadius = 0.8f;
     int obstacleLayers = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11);
     float blockedSeconds = 3.0f;
