@@ -1,21 +1,22 @@
 #include "app/Registrations.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/PreferenceSystem.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/navigation/NavigationSystem.h"
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "missions/hud/MissionHudTypes.h"
 #include "missions/manager/MissionManagerTypes.h"
 #include "missions/zones/MissionZoneTypes.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PreferenceSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/UiSystem.h"
 #include "state/StateTypes.h"
+#include "vehicles/VehiclesTypes.h"
 
 namespace vb {
 
@@ -37,6 +38,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerAdsTypes,
         ::registerFrontendTypes,
         ::registerFrontendScreenTypes,
+        ::registerVehiclesTypes,
     };
 }
 

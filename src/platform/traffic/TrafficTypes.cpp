@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/traffic/DrivingModel.h"
 #include "platform/traffic/PopulationSpawner.h"
 #include "platform/traffic/TrafficDriver.h"
@@ -16,6 +17,7 @@ void registerTrafficTypes(Registry& registry) {
     registerPhysicsTypes(registry);
     registerAudioTypes(registry);
     registerInputTypes(registry);
+    registerRenderTypes(registry);
     registry.enumeration<VehicleStatus>(
         "VehicleStatus", {{"EmptyOff", 0}, {"EmptyOn", 1}, {"AI", 2}, {"Player", 3}, {"PoliceCar", 4}});
     registry.enumeration<VehicleType>(
