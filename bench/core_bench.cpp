@@ -9,6 +9,7 @@
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 

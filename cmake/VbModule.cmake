@@ -1,4 +1,7 @@
 # One static library per source folder, with its *_test.cpp files gathered into one test program.
+# Test support a folder offers its own and other folders' tests lives in its testkit/ subfolder
+# (NameTestKit.h, namespace testkit or vb::testkit) and is reached through the test-only target
+# vb_<name>_testkit; production targets never link it.
 
 add_library(vb_options INTERFACE)
 target_compile_options(vb_options INTERFACE -Wall -Wextra $<$<BOOL:${VB_WERROR}>:-Werror>
@@ -30,10 +33,19 @@ function(vb_module)
   target_include_directories(vb_${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vb_${M_NAME} PUBLIC vb_options ${M_DEPS} PRIVATE ${M_PRIVATE})
 
+  if(NOT VB_BUILD_TESTS)
+    return()
+  endif()
+  set(kit)
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/testkit)
+    set(kit vb_${M_NAME}_testkit)
+    add_library(${kit} INTERFACE)
+    target_link_libraries(${kit} INTERFACE vb_${M_NAME} vb_testing GTest::gtest)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  if(tests AND VB_BUILD_TESTS)
+  if(tests)
     add_executable(vb_${M_NAME}_tests ${tests})
-    target_link_libraries(vb_${M_NAME}_tests PRIVATE vb_${M_NAME} vb_testing ${M_TEST_DEPS} GTest::gtest_main)
+    target_link_libraries(vb_${M_NAME}_tests PRIVATE vb_${M_NAME} ${kit} vb_testing ${M_TEST_DEPS} GTest::gtest_main)
     add_test(NAME ${M_NAME} COMMAND vb_${M_NAME}_tests WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   endif()
 endfunction()

@@ -1,6 +1,7 @@
 #include "ads/AdIdsManager.h"
 
 #include "platform/adnetworks/AdNetworks.h"
+#include "platform/core/TypeInfo.h"
 
 void AdIdsManager::describe(vb::TypeInfo<AdIdsManager>& t) {
     t.field("TestMode", &AdIdsManager::TestMode)

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr int kMainMenuBuildIndex = 1;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsTypes.h"
-#include "frontend/FrontendScreenTypes.h"
-#include "frontend/FrontendTypes.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/testing/TestWorld.h"
 
@@ -25,7 +23,7 @@ struct Boot {
             for (const std::string& line : world.log()) ADD_FAILURE() << line;
         world.step();
     }
-    vb::TestWorld world{{registerAdsTypes, registerFrontendTypes, registerFrontendScreenTypes}};
+    vb::TestWorld world{{registerAdsTypes}};
     vb::AdNetworks& networks() { return *world.engine().system<vb::AdNetworks>(); }
     vb::AdBehaviour& kavellRewarded() { return *networks().kavell().behaviour("rewardedVideo"); }
     IntegrationManager& manager() { return *IntegrationManager::Instance(); }

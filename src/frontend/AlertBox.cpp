@@ -1,6 +1,7 @@
 #include "frontend/AlertBox.h"
 
 #include "frontend/FrontendWidgets.h"
+#include "platform/core/TypeInfo.h"
 
 void AlertBox::describe(vb::TypeInfo<AlertBox>& t) {
     t.field("titleTxt", &AlertBox::titleTxt)

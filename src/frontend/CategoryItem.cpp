@@ -1,6 +1,7 @@
 #include "frontend/CategoryItem.h"
 
 #include "frontend/FrontendWidgets.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kUnselectedAlpha = 0.35f;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/core/TypeInfo.h"
 
 void EnableDisablePanel::describe(vb::TypeInfo<EnableDisablePanel>& t) {
     t.method("Hide", &EnableDisablePanel::Hide);

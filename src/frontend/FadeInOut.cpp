@@ -1,6 +1,7 @@
 #include "frontend/FadeInOut.h"
 
 #include "frontend/Approach.h"
+#include "platform/core/TypeInfo.h"
 
 void FadeInOut::describe(vb::TypeInfo<FadeInOut>& t) {
     t.field("timeToFade", &FadeInOut::timeToFade)

@@ -6,7 +6,7 @@
 
 #include "ads/IntegrationManager.h"
 #include "frontend/SceneLoading.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/Shopping.h"
 #include "frontend/UILevelSelection.h"
 #include "frontend/UILoading.h"
@@ -17,6 +17,8 @@
 #include "frontend/WeaponStore.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/ui/UiSystem.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

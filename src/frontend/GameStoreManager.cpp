@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void GameStoreManager::describe(vb::TypeInfo<GameStoreManager>&) {}
 

@@ -3,6 +3,7 @@
 #include "frontend/FrontendWidgets.h"
 #include "frontend/UILevelSelection.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void ItemGameLevel::describe(vb::TypeInfo<ItemGameLevel>& t) {
     t.field("btn_Level", &ItemGameLevel::btn_Level)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Codec.h"
+#include "platform/core/TypeInfo.h"
 
 struct LevelItem {
     std::string lvl_name;

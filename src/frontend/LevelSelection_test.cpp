@@ -5,9 +5,11 @@
 #include "frontend/LoadNewSceneStart.h"
 #include "frontend/Loading.h"
 #include "frontend/SceneLoading.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UILevelSelection.h"
 #include "frontend/UILoading.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "frontend/Loading.h"
 
 #include "frontend/FrontendWidgets.h"
+#include "platform/core/TypeInfo.h"
 
 void Loading::describe(vb::TypeInfo<Loading>& t) {
     t.field("bar", &Loading::bar)

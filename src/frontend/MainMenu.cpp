@@ -2,6 +2,7 @@
 
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 
 void MainMenu::describe(vb::TypeInfo<MainMenu>& t) {
     t.inherit<UIBaseScreen>()

@@ -3,9 +3,11 @@
 
 #include "frontend/AlertBox.h"
 #include "frontend/EnableDisablePanel.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIController.h"
 #include "frontend/UILoading.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

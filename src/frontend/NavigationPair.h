@@ -3,6 +3,7 @@
 #include "frontend/UITypes.h"
 #include "platform/core/Codec.h"
 #include "platform/ui/Button.h"
+#include "platform/core/TypeInfo.h"
 
 struct NavigationPair {
     vb::Ref<vb::Button> button;

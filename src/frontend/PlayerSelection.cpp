@@ -3,6 +3,7 @@
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Log.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
     t.field("buyBtn", &PlayerSelection::buyBtn)

@@ -1,4 +1,5 @@
 #include "frontend/Rotate.h"
+#include "platform/core/TypeInfo.h"
 
 void Rotate::describe(vb::TypeInfo<Rotate>& t) {
     t.field("axis", &Rotate::axis).field("speed", &Rotate::speed);

@@ -5,6 +5,7 @@
 
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 
 void SceneLoading::describe(vb::TypeInfo<SceneLoading>& t) {
     t.field("PercentageTxt", &SceneLoading::PercentageTxt)

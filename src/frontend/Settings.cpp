@@ -2,6 +2,7 @@
 
 #include "platform/ui/ToggleGroup.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void Settings::describe(vb::TypeInfo<Settings>& t) {
     t.inherit<UIBaseScreen>().field("SoundToggle", &Settings::SoundToggle);

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "state/EventHandlers.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void Shopping::PlayerItem::describe(vb::RecordInfo<PlayerItem>& r) {
     r.field("Name", &PlayerItem::Name)

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "frontend/PlayerSelection.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/Shopping.h"
 #include "state/EventHandlers.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/RectTransform.h"
+#include "platform/core/TypeInfo.h"
 
 void ShowcaseGrid::describe(vb::TypeInfo<ShowcaseGrid>& t) {
     t.field("cellSize", &ShowcaseGrid::cellSize)

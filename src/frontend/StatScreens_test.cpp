@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "frontend/MainMenu.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/Settings.h"
 #include "frontend/Statististics.h"
 #include "platform/scene/SceneManager.h"
 #include "state/EventHandlers.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

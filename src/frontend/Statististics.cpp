@@ -3,6 +3,7 @@
 #include "frontend/FrontendWidgets.h"
 #include "state/ClockText.h"
 #include "state/EventHandlers.h"
+#include "platform/core/TypeInfo.h"
 
 void Statististics::describe(vb::TypeInfo<Statististics>& t) {
     t.inherit<UIBaseScreen>()

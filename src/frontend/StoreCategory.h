@@ -5,6 +5,7 @@
 
 #include "frontend/SubCategoryAttributes.h"
 #include "platform/core/Codec.h"
+#include "platform/core/TypeInfo.h"
 
 struct StoreCategory {
     std::string category;  // the tab's name

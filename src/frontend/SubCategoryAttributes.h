@@ -6,6 +6,7 @@
 #include "frontend/PurchaseType.h"
 #include "frontend/WatchVideoAttributes.h"
 #include "platform/core/Codec.h"
+#include "platform/core/TypeInfo.h"
 
 struct SubCategoryAttributes {
     std::string itemName;

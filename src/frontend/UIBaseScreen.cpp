@@ -7,6 +7,7 @@
 #include "platform/scene/SceneManager.h"
 #include "state/EventHandlers.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 const std::string kPlaySounds = "PlaySounds";

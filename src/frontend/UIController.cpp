@@ -3,6 +3,7 @@
 #include "frontend/AlertBox.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/core/TypeInfo.h"
 
 void UIController::describe(vb::TypeInfo<UIController>& t) {
     t.field("AlertBoxPanel", &UIController::AlertBoxPanel)

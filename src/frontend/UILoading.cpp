@@ -3,6 +3,7 @@
 #include "ads/IntegrationManager.h"
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 
 void UILoading::describe(vb::TypeInfo<UILoading>& t) {
     t.field("img_Loading", &UILoading::img_Loading)

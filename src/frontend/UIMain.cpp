@@ -7,6 +7,7 @@
 #include "platform/os/OsServices.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kDefaultPopupDelay = 1.0f;

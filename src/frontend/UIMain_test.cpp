@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ads/IntegrationManager.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIMain.h"
 #include "frontend/UIManager.h"
 #include "platform/adnetworks/AdNetworks.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

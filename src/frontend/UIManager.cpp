@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kDimTime = 0.15f;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/core/TypeInfo.h"
 
 void UIPopup::describe(vb::TypeInfo<UIPopup>& t) {
     t.field("visibility", &UIPopup::visibility)

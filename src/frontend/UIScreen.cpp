@@ -4,6 +4,7 @@
 #include "frontend/FadeInOut.h"
 #include "frontend/UIManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 
 void UIScreen::describe(vb::TypeInfo<UIScreen>& t) {
     t.field("visibility", &UIScreen::visibility)

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void UISetting::describe(vb::TypeInfo<UISetting>& t) {
     t.field("btn_Sound", &UISetting::btn_Sound)

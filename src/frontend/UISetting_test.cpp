@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "frontend/Rotate.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIManager.h"
 #include "frontend/UISetting.h"
 #include "frontend/repeatBackground.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

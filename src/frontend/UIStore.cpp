@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneBuilder.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void UIStore::describe(vb::TypeInfo<UIStore>& t) {
     t.field("mainCategories", &UIStore::mainCategories)

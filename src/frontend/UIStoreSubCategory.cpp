@@ -3,6 +3,7 @@
 #include "frontend/FrontendWidgets.h"
 #include "frontend/GameStoreManager.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void UIStoreSubCategory::describe(vb::TypeInfo<UIStoreSubCategory>& t) {
     t.field("txt_Tittle", &UIStoreSubCategory::txt_Tittle)

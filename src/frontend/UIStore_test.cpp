@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "frontend/GameStoreManager.h"
-#include "frontend/ScreenTestWorld.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIStore.h"
 #include "frontend/UIStoreSubCategory.h"
+
+using testkit::ScreenTestWorld;
 
 namespace {
 

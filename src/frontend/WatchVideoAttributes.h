@@ -1,6 +1,7 @@
 #pragma once
 // Whether a store item can also be had for rewarded videos; carried with each item for later use.
 #include "platform/core/Codec.h"
+#include "platform/core/TypeInfo.h"
 
 struct WatchVideoAttributes {
     bool isItemAvaiableOnRewardedVideo = false;

@@ -4,6 +4,7 @@
 
 #include "frontend/WeaponPurchaseable.h"
 #include "platform/core/Codec.h"
+#include "platform/core/TypeInfo.h"
 
 struct Weapon {
     std::string weaponName;

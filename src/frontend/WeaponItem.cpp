@@ -3,6 +3,7 @@
 #include "frontend/FrontendWidgets.h"
 #include "frontend/WeaponStore.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 void WeaponItem::describe(vb::TypeInfo<WeaponItem>& t) {
     t.field("img_Weapon", &WeaponItem::img_Weapon)

@@ -2,6 +2,7 @@
 // The price of a weapon that is bought.
 #include "frontend/PurchaseType.h"
 #include "platform/core/Codec.h"
+#include "platform/core/TypeInfo.h"
 
 struct WeaponPurchaseable {
     PurchaseType purchaseType = PurchaseType::Cash;

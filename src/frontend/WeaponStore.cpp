@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneBuilder.h"
 #include "state/GameConfiguration.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kFadeTime = 0.15f;

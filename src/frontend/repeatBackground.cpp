@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 
 void repeatBackground::describe(vb::TypeInfo<repeatBackground>& t) {
     t.field("scrollSpeed", &repeatBackground::scrollSpeed);

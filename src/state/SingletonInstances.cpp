@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/Engine.h"
+
 SingletonInstances& SingletonInstances::current() {
     vb::Engine* engine = vb::Engine::currentOrNull();
     SingletonInstances* instances = engine ? engine->system<SingletonInstances>() : nullptr;

@@ -4,7 +4,12 @@
 #include <map>
 #include <typeindex>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/System.h"
+
+namespace vb {
+class Component;
+}
 
 class SingletonInstances : public vb::System {
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr const char* kPlayMusics = "PlayMusics";

@@ -1,6 +1,7 @@
 #include "missions/call/PlayingText.h"
 
 #include "missions/manager/CustomGameManager.h"
+#include "platform/core/TypeInfo.h"
 
 void PlayingText::describe(vb::TypeInfo<PlayingText>& t) {
     t.inherit<TypewriterText>().field("rewardText", &PlayingText::rewardText);

@@ -2,6 +2,7 @@
 
 #include "missions/call/Letters.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr const char* kTyping = "TypeText";

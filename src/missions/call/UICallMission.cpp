@@ -2,6 +2,7 @@
 
 #include "missions/call/ScreenWidgets.h"
 #include "state/ClockText.h"
+#include "platform/core/TypeInfo.h"
 
 void UICallMission::describe(vb::TypeInfo<UICallMission>& t) {
     t.field("MessageBox", &UICallMission::MessageBox)

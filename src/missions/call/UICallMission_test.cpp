@@ -4,6 +4,7 @@
 
 #include "missions/call/MissionCallTypes.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 

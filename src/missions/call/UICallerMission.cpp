@@ -4,6 +4,7 @@
 #include "missions/call/ScreenWidgets.h"
 #include "platform/core/Log.h"
 #include "platform/math/Random.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr const char* kTyping = "TypeCall";

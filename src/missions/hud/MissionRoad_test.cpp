@@ -1,11 +1,11 @@
 // The real "Gameplay" scene, played headless from scene load to reward.
 #include "missions/hud/MissionHudTypes.h"
-#include "missions/zones/ZoneTestWorld.h"
+#include "missions/zones/testkit/ZoneTestKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 using namespace vb;
-using namespace zone_testing;
+using namespace testkit;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "missions/zones/MissionPoint.h"
 #include "platform/core/Log.h"
 #include "state/ClockText.h"
+#include "platform/core/TypeInfo.h"
 
 void UIGamePlayManager::describe(vb::TypeInfo<UIGamePlayManager>& t) {
     t.field("CashTxt", &UIGamePlayManager::CashTxt)

@@ -9,6 +9,7 @@
 #include "platform/math/Random.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr const char* kCurrentMission = "CurrentMission";

@@ -1,4 +1,5 @@
 #include "missions/manager/Level.h"
+#include "platform/core/TypeInfo.h"
 
 namespace Velbrook {
 

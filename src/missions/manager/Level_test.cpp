@@ -6,6 +6,7 @@
 
 #include "missions/manager/MissionManagerTypes.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 using Velbrook::Level;

@@ -2,6 +2,7 @@
 
 #include "missions/call/MissionCash.h"
 #include "missions/call/ScreenWidgets.h"
+#include "platform/core/TypeInfo.h"
 
 void PoliceFine::describe(vb::TypeInfo<PoliceFine>& t) {
     t.field("iconPolice", &PoliceFine::iconPolice)

@@ -2,6 +2,7 @@
 
 #include "missions/call/ScreenWidgets.h"
 #include "missions/results/DescriptionTyping.h"
+#include "platform/core/TypeInfo.h"
 
 void MissionResultCard::describe(vb::TypeInfo<MissionResultCard>& t) {
     t.field("objTxt", &MissionResultCard::objTxt)

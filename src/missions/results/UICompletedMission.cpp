@@ -1,4 +1,5 @@
 #include "missions/results/UICompletedMission.h"
+#include "platform/core/TypeInfo.h"
 
 void UICompletedMission::describe(vb::TypeInfo<UICompletedMission>& t) {
     t.inherit<MissionResultCard>();

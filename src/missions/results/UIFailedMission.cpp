@@ -1,4 +1,5 @@
 #include "missions/results/UIFailedMission.h"
+#include "platform/core/TypeInfo.h"
 
 void UIFailedMission::describe(vb::TypeInfo<UIFailedMission>& t) {
     t.inherit<MissionResultCard>();

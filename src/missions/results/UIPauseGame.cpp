@@ -5,6 +5,7 @@
 
 #include "missions/call/ScreenWidgets.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "missions/call/ScreenWidgets.h"
 #include "missions/results/DescriptionTyping.h"
 #include "state/ClockText.h"
+#include "platform/core/TypeInfo.h"
 
 void UIPlayerDie::describe(vb::TypeInfo<UIPlayerDie>& t) {
     t.field("timeToPay", &UIPlayerDie::timeToPay)

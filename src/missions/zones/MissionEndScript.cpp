@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kCompletionDelay = 2.0f;

@@ -1,9 +1,9 @@
 #include "missions/zones/MissionEndScript.h"
 
-#include "missions/zones/ZoneTestWorld.h"
+#include "missions/zones/testkit/ZoneTestKit.h"
 
 using namespace vb;
-using namespace zone_testing;
+using namespace testkit;
 
 namespace {
 const Vec3 kZone{0, 0, 80};

@@ -2,6 +2,7 @@
 
 #include "missions/manager/CustomGameManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 bool isPlayer(const vb::Collider& other) {

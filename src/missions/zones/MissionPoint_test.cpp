@@ -1,9 +1,9 @@
 #include "missions/zones/MissionPoint.h"
 
-#include "missions/zones/ZoneTestWorld.h"
+#include "missions/zones/testkit/ZoneTestKit.h"
 
 using namespace vb;
-using namespace zone_testing;
+using namespace testkit;
 
 TEST(MissionPoint, ThePlayerStandingInItKeepsTheOfferOpenAndHidesTheMarkerForGood) {
     ZoneWorld z(0);

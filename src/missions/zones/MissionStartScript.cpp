@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr int kWalkingPassengers = 3;

@@ -1,10 +1,10 @@
 #include "missions/zones/MissionStartScript.h"
 
-#include "missions/zones/ZoneTestWorld.h"
+#include "missions/zones/testkit/ZoneTestKit.h"
 #include "platform/animation/AnimationController.h"
 
 using namespace vb;
-using namespace zone_testing;
+using namespace testkit;
 
 namespace {
 const Vec3 kZone{0, 0, 30};

@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 
 namespace vb {
+
+class Engine;
 
 class AdPresenter {
 public:

@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

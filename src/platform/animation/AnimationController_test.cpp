@@ -5,6 +5,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 

@@ -1,4 +1,5 @@
 #include "platform/animation/HumanoidRig.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

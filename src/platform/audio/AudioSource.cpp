@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

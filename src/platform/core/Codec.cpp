@@ -1,6 +1,7 @@
 #include "platform/core/Codec.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Registry.h"
@@ -9,15 +10,23 @@ namespace vb {
 
 std::string jsonTypeName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a bool";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        case json::value_t::number_float: return "a number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a bool";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::number_float:
+            return "a number";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        default: return "a value";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        default:
+            return "a value";
     }
 }
 
@@ -35,6 +44,11 @@ bool read(const json& j, int& v, LoadContext& c) {
         if (u > static_cast<uint64_t>(INT32_MAX)) return c.fail("integer out of range");
         v = static_cast<int>(u);
         return true;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (d == std::trunc(d)) return c.fail("integer out of range: " + j.dump());
+        return c.fail("expected an integer, got the fraction " + j.dump());
     }
     if (!j.is_number_integer()) return c.fail("expected an integer, got " + jsonTypeName(j));
     auto i = j.get<int64_t>();
@@ -66,8 +80,12 @@ static bool readFloats(const json& j, float* out, LoadContext& c, const char* wh
     return true;
 }
 
-bool read(const json& j, Vec2& v, LoadContext& c) { return readFloats<2>(j, &v.x, c, "a vec2"); }
-bool read(const json& j, Vec3& v, LoadContext& c) { return readFloats<3>(j, &v.x, c, "a vec3"); }
+bool read(const json& j, Vec2& v, LoadContext& c) {
+    return readFloats<2>(j, &v.x, c, "a vec2");
+}
+bool read(const json& j, Vec3& v, LoadContext& c) {
+    return readFloats<3>(j, &v.x, c, "a vec3");
+}
 
 bool read(const json& j, Quat& v, LoadContext& c) {
     Vec3 degrees;
@@ -86,7 +104,8 @@ static int hexDigit(char ch) {
 bool read(const json& j, Color& v, LoadContext& c) {
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return c.fail("expected a colour \"#RRGGBB[AA]\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            return c.fail("expected a colour \"#RRGGBB[AA]\"");
         float channel[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
             int hi = hexDigit(s[1 + 2 * i]), lo = hexDigit(s[2 + 2 * i]);
@@ -125,8 +144,11 @@ bool read(const json& j, Ref<Entity>& v, LoadContext& c) {
     return true;
 }
 
-bool readEnum(const json& j, int& v, const std::string& enumName,
-              const std::vector<std::pair<std::string, int>>& entries, LoadContext& c) {
+bool readEnum(const json& j, int& v, const std::type_info& enumType, LoadContext& c) {
+    const EnumDesc* table = c.registry.enumOf(enumType);
+    if (!table) return c.fail("the enum " + shortName(enumType) + " has no registered names");
+    const std::string& enumName = table->name;
+    const auto& entries = table->entries;
     if (j.is_string()) {
         for (auto& [name, value] : entries)
             if (name == j.get_ref<const std::string&>()) {
@@ -201,7 +223,8 @@ Component* readComponent(const json& j, const std::function<bool(const Component
 }
 
 static bool argumentFrom(const json& j, Arg& out, LoadContext& c) {
-    if (j.is_boolean()) out = j.get<bool>();
+    if (j.is_boolean())
+        out = j.get<bool>();
     else if (j.is_number_integer() || j.is_number_unsigned()) {
         int i = 0;
         if (!read(j, i, c)) return false;
@@ -210,8 +233,10 @@ static bool argumentFrom(const json& j, Arg& out, LoadContext& c) {
         float f = 0;
         if (!read(j, f, c)) return false;
         out = f;
-    } else if (j.is_string()) out = j.get<std::string>();
-    else return c.fail("an argument must be a bool, number or string, got " + jsonTypeName(j));
+    } else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return c.fail("an argument must be a bool, number or string, got " + jsonTypeName(j));
     return true;
 }
 
@@ -229,7 +254,8 @@ bool readCalls(const json& j, std::vector<SceneCall>& calls, int eventValues, Ar
         std::string where = "call " + std::to_string(i) + ": ";
         if (!call.is_object()) return c.fail(where + "expected an object");
         for (auto it = call.begin(); it != call.end(); ++it)
-            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument")
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
+                it.key() != "argument")
                 return c.fail(where + "unknown key \"" + it.key() + "\"");
         for (const char* key : {"target", "component", "method"})
             if (!call.contains(key)) return c.fail(where + "needs \"" + key + "\"");

@@ -22,17 +22,13 @@ namespace vb {
 class Entity;
 using json = nlohmann::json;
 
-template <class E>
-struct EnumTable {
-    static inline std::string name;
-    static inline std::vector<std::pair<std::string, int>> entries;
-};
-
 template <class R>
 class RecordInfo;
 
 template <class R>
-concept Record = requires(RecordInfo<R>& info) { R::describe(info); };
+concept Record = requires(RecordInfo<R>& info) {
+    R::describe(info);
+};
 
 std::string jsonTypeName(const json& j);
 
@@ -47,8 +43,8 @@ bool read(const json& j, Vec3& v, LoadContext& c);
 bool read(const json& j, Quat& v, LoadContext& c);
 bool read(const json& j, Color& v, LoadContext& c);
 bool read(const json& j, Ref<Entity>& v, LoadContext& c);
-bool readEnum(const json& j, int& v, const std::string& enumName,
-              const std::vector<std::pair<std::string, int>>& entries, LoadContext& c);
+// By the names the engine's registry holds for that enum type.
+bool readEnum(const json& j, int& v, const std::type_info& enumType, LoadContext& c);
 // Finds the component named by j; with no target built yet (checking) only validates.
 Component* readComponent(const json& j, const std::function<bool(const Component*)>& fits,
                          const std::string& wanted, LoadContext& c, bool& ok);
@@ -56,17 +52,16 @@ bool readCalls(const json& j, std::vector<SceneCall>& calls, int eventValues, Ar
                LoadContext& c);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool read(const json& j, E& v, LoadContext& c) {
     int value = 0;
-    if (!readEnum(j, value, EnumTable<E>::name, EnumTable<E>::entries, c)) return false;
+    if (!readEnum(j, value, typeid(E), c)) return false;
     v = static_cast<E>(value);
     return true;
 }
 
 template <class T>
-    requires(std::is_base_of_v<Component, T>)
-bool read(const json& j, Ref<T>& v, LoadContext& c) {
+requires(std::is_base_of_v<Component, T>) bool read(const json& j, Ref<T>& v, LoadContext& c) {
     bool ok = true;
     Component* found = readComponent(
         j, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; }, kindNameOf<T>(), c, ok);
@@ -122,16 +117,26 @@ bool read(const json& j, std::vector<V>& v, LoadContext& c) {
 template <class V>
 struct KindName {
     static std::string get() {
-        if constexpr (std::is_same_v<V, bool>) return "bool";
-        else if constexpr (std::is_same_v<V, int>) return "int";
-        else if constexpr (std::is_same_v<V, float>) return "float";
-        else if constexpr (std::is_same_v<V, std::string>) return "string";
-        else if constexpr (std::is_same_v<V, Vec2>) return "vec2";
-        else if constexpr (std::is_same_v<V, Vec3>) return "vec3";
-        else if constexpr (std::is_same_v<V, Quat>) return "rotation";
-        else if constexpr (std::is_same_v<V, Color>) return "colour";
-        else if constexpr (std::is_enum_v<V>) return "enum " + EnumTable<V>::name;
-        else return "value";
+        if constexpr (std::is_same_v<V, bool>)
+            return "bool";
+        else if constexpr (std::is_same_v<V, int>)
+            return "int";
+        else if constexpr (std::is_same_v<V, float>)
+            return "float";
+        else if constexpr (std::is_same_v<V, std::string>)
+            return "string";
+        else if constexpr (std::is_same_v<V, Vec2>)
+            return "vec2";
+        else if constexpr (std::is_same_v<V, Vec3>)
+            return "vec3";
+        else if constexpr (std::is_same_v<V, Quat>)
+            return "rotation";
+        else if constexpr (std::is_same_v<V, Color>)
+            return "colour";
+        else if constexpr (std::is_enum_v<V>)
+            return "enum " + kindNameOf<V>();
+        else
+            return "value";
     }
 };
 template <class T>

@@ -91,18 +91,26 @@ void Engine::setEnabled(Component& c, bool enabled) {
     }
 }
 
-void Engine::collectTransitions(Entity& e, bool parentActive, std::vector<Component*>& activated,
+// Walks the subtree in the same order a recursive walk would, without recursing: hierarchies can be
+// deep enough to overflow the stack.
+void Engine::collectTransitions(Entity& top, bool parentActive, std::vector<Component*>& activated,
                                 std::vector<Component*>& deactivated, std::vector<Entity*>& wentInactive) {
-    bool active = parentActive && e.activeSelf_ && !e.building_ && !e.destroyed_;
-    if (active == e.activeInHierarchy_) return;
-    e.activeInHierarchy_ = active;
-    for (auto& c : e.components_) {
-        if (c->destroyed_) continue;
-        if (active) activated.push_back(c.get());
-        else if (c->live_) deactivated.push_back(c.get());
+    std::vector<std::pair<Entity*, bool>> pending{{&top, parentActive}};
+    while (!pending.empty()) {
+        auto [e, above] = pending.back();
+        pending.pop_back();
+        bool active = above && e->activeSelf_ && !e->building_ && !e->destroyed_;
+        if (active == e->activeInHierarchy_) continue;
+        e->activeInHierarchy_ = active;
+        for (auto& c : e->components_) {
+            if (c->destroyed_) continue;
+            if (active) activated.push_back(c.get());
+            else if (c->live_) deactivated.push_back(c.get());
+        }
+        if (!active) wentInactive.push_back(e);
+        for (auto child = e->children_.rbegin(); child != e->children_.rend(); ++child)
+            pending.emplace_back(*child, active);
     }
-    if (!active) wentInactive.push_back(&e);
-    for (Entity* child : e.children_) collectTransitions(*child, active, activated, deactivated, wentInactive);
 }
 
 void Engine::refreshActive(Entity& e) {
@@ -169,9 +177,14 @@ void Engine::destroy(Component& component, float delay) {
     destroyQueue_.push_back({{}, Ref<Component>(&component), clock_.time + std::max(0.0f, delay)});
 }
 
-static void collectSubtree(Entity& e, std::vector<Entity*>& out) {
-    out.push_back(&e);
-    for (Entity* child : e.children()) collectSubtree(*child, out);
+static void collectSubtree(Entity& top, std::vector<Entity*>& out) {
+    std::vector<Entity*> pending{&top};
+    while (!pending.empty()) {
+        Entity* e = pending.back();
+        pending.pop_back();
+        out.push_back(e);
+        for (auto child = e->children().rbegin(); child != e->children().rend(); ++child) pending.push_back(*child);
+    }
 }
 
 void Engine::destroyNow(Entity& entity) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 

@@ -19,6 +19,12 @@ const TypeDesc* Registry::find(const std::type_info& type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+const EnumDesc* Registry::enumOf(const std::type_info& type) const {
+    std::shared_lock lock(mutex_);
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : &it->second;
+}
+
 std::vector<const TypeDesc*> Registry::types() const {
     std::shared_lock lock(mutex_);
     std::vector<const TypeDesc*> out;

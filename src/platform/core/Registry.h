@@ -5,6 +5,9 @@
 //   void CustomGameManager::describe(vb::TypeInfo<CustomGameManager>& t) {
 //       t.field("Player", &CustomGameManager::Player).method("NextMission", &CustomGameManager::NextMission);
 //   }
+//
+// This header is light (no JSON); the binding of fields and methods lives in platform/core/TypeInfo.h,
+// which the source file that writes a type's describe() includes.
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,7 +17,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Codec.h"
 #include "platform/core/Component.h"
 #include "platform/core/TypeDesc.h"
 #include "platform/core/TypeName.h"
@@ -26,9 +28,13 @@ class System;
 
 template <class T>
 class TypeInfo;
+template <class R>
+class RecordInfo;  // plain records nested in fields; defined in platform/core/Codec.h
 
 template <class T>
-concept Describable = requires(TypeInfo<T>& t) { T::describe(t); };
+concept Describable = requires(TypeInfo<T>& t) {
+    T::describe(t);
+};
 
 template <class T>
 uint32_t overriddenSteps() {
@@ -40,28 +46,9 @@ uint32_t overriddenSteps() {
 }
 
 namespace detail {
-template <class P>
-std::decay_t<P> argAs(const Arg& a) {
-    using V = std::decay_t<P>;
-    if (const V* v = std::get_if<V>(&a)) return *v;
-    if constexpr (std::is_arithmetic_v<V>) {
-        if (const int* i = std::get_if<int>(&a)) return static_cast<V>(*i);
-        if (const float* f = std::get_if<float>(&a)) return static_cast<V>(*f);
-        if (const bool* b = std::get_if<bool>(&a)) return static_cast<V>(*b);
-    }
-    return V{};
-}
-template <class P>
-constexpr ArgKind argKindFor() {
-    using V = std::decay_t<P>;
-    if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
-    else {
-        static_assert(std::is_same_v<V, std::string>, "methods take no argument or a bool, int, float or string");
-        return ArgKind::String;
-    }
-}
+// Defined in platform/core/TypeInfo.h: include that header where a type's describe() is written.
+template <class T>
+struct Binder;
 }  // namespace detail
 
 template <class T>
@@ -70,37 +57,25 @@ public:
     explicit TypeInfo(TypeDesc& desc) : desc_(desc) {}
 
     template <class V, class C>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& field(std::string name, V C::*member) {
-        desc_.fields.push_back(
-            {std::move(name), KindName<V>::get(), [member](const json& j, LoadContext& c, Component* target) {
-                 if (target) return codec::read(j, static_cast<C&>(*target).*member, c);
-                 V scratch{};
-                 return codec::read(j, scratch, c);
-             }});
+    requires std::is_base_of_v<C, T> TypeInfo& field(std::string name, V C::*member) {
+        detail::Binder<T>::field(desc_, std::move(name), member);
         return *this;
     }
 
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& method(std::string name, void (C::*fn)()) {
-        desc_.methods.push_back(
-            {std::move(name), ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<C&>(c).*fn)(); }});
+    requires std::is_base_of_v<C, T> TypeInfo& method(std::string name, void (C::*fn)()) {
+        detail::Binder<T>::method(desc_, std::move(name), fn);
         return *this;
     }
     template <class C, class P>
-        requires std::is_base_of_v<C, T>
-    TypeInfo& method(std::string name, void (C::*fn)(P)) {
-        desc_.methods.push_back({std::move(name), detail::argKindFor<P>(), [fn](Component& c, const Arg& a) {
-                                     (static_cast<C&>(c).*fn)(detail::argAs<P>(a));
-                                 }});
+    requires std::is_base_of_v<C, T> TypeInfo& method(std::string name, void (C::*fn)(P)) {
+        detail::Binder<T>::method(desc_, std::move(name), fn);
         return *this;
     }
 
     // Pulls in the fields and methods a base class describes.
     template <class B>
-        requires std::is_base_of_v<B, T> && Describable<B>
-    TypeInfo& inherit() {
+    requires std::is_base_of_v<B, T> && Describable<B> TypeInfo& inherit() {
         TypeInfo<B> base(desc_);
         B::describe(base);
         return *this;
@@ -141,11 +116,14 @@ public:
     const TypeDesc* find(const std::type_info& type) const;
     std::vector<const TypeDesc*> types() const;
 
+    // Names of an enum's values as scene files write them.
     template <class E>
+    requires std::is_enum_v<E>
     void enumeration(std::string name, std::vector<std::pair<std::string, int>> entries) {
-        EnumTable<E>::name = std::move(name);
-        EnumTable<E>::entries = std::move(entries);
+        std::unique_lock lock(mutex_);
+        enums_[typeid(E)] = {std::move(name), std::move(entries)};
     }
+    const EnumDesc* enumOf(const std::type_info& type) const;
 
     // Engine services (physics world, UI, ...) made once per engine, in registration order.
     using SystemFactory = std::function<std::unique_ptr<System>(Engine&)>;
@@ -182,6 +160,7 @@ private:
     std::vector<std::unique_ptr<TypeDesc>> owned_;
     std::map<std::type_index, TypeDesc*> byType_;
     std::map<std::string, TypeDesc*, std::less<>> byName_;
+    std::map<std::type_index, EnumDesc> enums_;
     std::vector<std::pair<std::type_index, SystemFactory>> systems_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 

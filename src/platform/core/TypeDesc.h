@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct FieldDesc {
     std::string kind;  // "int", "list<vec3>", "ref<RigidBody>", ...
     // Reads a JSON value into the field of target; with no target it only checks the value.
     std::function<bool(const nlohmann::json&, LoadContext&, Component* target)> read;
+};
+
+struct EnumDesc {
+    std::string name;
+    std::vector<std::pair<std::string, int>> entries;
 };
 
 struct TypeDesc {

@@ -6,6 +6,7 @@
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

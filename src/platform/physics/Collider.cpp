@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 
@@ -20,7 +21,7 @@ void Collider::describe(TypeInfo<Collider>& t) {
 
 Collider::~Collider() {
     if (state_)
-        if (PhysicsWorld* w = PhysicsWorld::of(engine())) w->scene().colliderDestroyed(*this);
+        if (PhysicsScene* s = existingSceneOf(engine())) s->colliderDestroyed(*this);
 }
 
 void Collider::center(const Vec3& c) {

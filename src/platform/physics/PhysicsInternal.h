@@ -105,19 +105,14 @@ struct ReportEvent {
     uint32_t contactsBegin = 0, contactsEnd = 0;  // in the step's contact list, seen from a
 };
 
-struct PhysicsScene {
+class PhysicsScene {
+public:
     PhysicsScene(Engine& engine, PhysicsWorld& world, const CollisionMatrix& matrix);
     ~PhysicsScene();
 
     Engine& engine;
     PhysicsWorld& world;
     const CollisionMatrix& matrix;
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
-    PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderState>> colliders;  // in the order they joined
     std::vector<std::unique_ptr<BodyState>> bodies;
@@ -162,6 +157,16 @@ struct PhysicsScene {
     static ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
 
 private:
+    friend class PhysicsWorld;  // its queries and gravity go to the Bullet world
+
+    // The Bullet world itself; nothing outside the physics sources reaches it.
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    PairFilter filter;
+
     void queue(ColliderState& s);
     void queue(BodyState& b);
     BodyState* bodyAbove(const Collider& c) const;
@@ -213,6 +218,7 @@ private:
 Pose entityPose(const Entity& e);
 Vec3 lossyScale(const Entity& e);
 void writeEntityPose(Entity& e, const Pose& p);
-PhysicsScene* sceneOf(Engine& engine);
+PhysicsScene* sceneOf(Engine& engine);          // logs once when the engine has no physics world
+PhysicsScene* existingSceneOf(Engine& engine);  // quietly null without one
 
 }  // namespace vb

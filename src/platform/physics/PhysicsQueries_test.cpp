@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/physics/PhysicsTestKit.h"
+#include "platform/physics/testkit/PhysicsTestKit.h"
 
 using namespace vb;
 using namespace vb::testkit;

@@ -65,14 +65,19 @@ void writeEntityPose(Entity& e, const Pose& p) {
 }
 
 PhysicsScene* sceneOf(Engine& engine) {
-    PhysicsWorld* w = PhysicsWorld::of(engine);
-    if (!w) {
+    PhysicsScene* scene = existingSceneOf(engine);
+    if (!scene) {
         static bool told = false;
         if (!told) log("Physics components need the physics world: register registerPhysicsTypes");
         told = true;
         return nullptr;
     }
-    return &w->scene();
+    return scene;
+}
+
+PhysicsScene* existingSceneOf(Engine& engine) {
+    PhysicsWorld* w = PhysicsWorld::of(engine);
+    return w ? w->scene_.get() : nullptr;
 }
 
 btCollisionObject* ColliderState::bulletObject() const {

@@ -72,10 +72,6 @@ void PhysicsWorld::shutdown() {
     scene_->shutDown = true;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
-    return *scene_->dynamics;
-}
-
 void registerPhysicsTypes(Registry& registry) {
     registry.enumeration<ForceMode>(
         "ForceMode", {{"Force", 0}, {"Impulse", 1}, {"VelocityChange", 2}, {"Acceleration", 5}});

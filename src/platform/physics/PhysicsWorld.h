@@ -11,12 +11,10 @@
 #include "platform/physics/CollisionMatrix.h"
 #include "platform/physics/PhysicsTypes.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace vb {
 
 class Registry;
-struct PhysicsScene;
+class PhysicsScene;
 
 class PhysicsWorld : public System {
 public:
@@ -64,10 +62,9 @@ public:
     void physicsStep(float dt) override;
     void shutdown() override;
 
-    btDiscreteDynamicsWorld& bullet();  // for platform code that needs Bullet itself
-    PhysicsScene& scene() { return *scene_; }
-
 private:
+    friend PhysicsScene* existingSceneOf(Engine& engine);
+
     bool hitTriggers(QueryTriggers t) const {
         return t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && queriesHitTriggers_);
     }

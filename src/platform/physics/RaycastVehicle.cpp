@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 
@@ -70,7 +71,7 @@ void RaycastVehicle::describe(TypeInfo<RaycastVehicle>& t) {
 
 RaycastVehicle::~RaycastVehicle() {
     if (state_)
-        if (PhysicsWorld* w = PhysicsWorld::of(engine())) w->scene().vehicleChanged(*this, true);
+        if (PhysicsScene* s = existingSceneOf(engine())) s->vehicleChanged(*this, true);
 }
 
 void RaycastVehicle::onActivate() {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/PhysicsTestKit.h"
+#include "platform/physics/testkit/PhysicsTestKit.h"
 
 using namespace vb;
 using namespace vb::testkit;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 
@@ -21,7 +22,7 @@ void RigidBody::describe(TypeInfo<RigidBody>& t) {
 
 RigidBody::~RigidBody() {
     if (state_)
-        if (PhysicsWorld* w = PhysicsWorld::of(engine())) w->scene().bodyDestroyed(*this);
+        if (PhysicsScene* s = existingSceneOf(engine())) s->bodyDestroyed(*this);
 }
 
 static btRigidBody* bulletBody(BodyState* s) {

@@ -1,6 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -134,6 +134,10 @@ DbError PreferenceDatabase::error(int code) const {
     return e;
 }
 
+void PreferenceDatabase::busyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 void PreferenceDatabase::close() {
     for (Statement* s : {&select_, &upsert_, &erase_, &begin_, &commit_, &rollback_}) s->reset();
     if (db_) sqlite3_close_v2(db_);
@@ -288,6 +292,38 @@ DbError PreferenceDatabase::readAll(PrefMap& values, std::vector<Rejected>& reje
     values = std::move(read);
     rejected = std::move(bad);
     return {};
+}
+
+PrefMap PreferenceDatabase::salvage(const std::filesystem::path& file, const DbSettings& settings,
+                                    long& stored) {
+    PrefMap rows;
+    stored = -1;
+    PreferenceDatabase reader;
+    if (reader.openReadOnly(file, settings)) return rows;
+    // A damaged page stops a scan; the table is ordered by key, so reading from each end keeps all
+    // the rows on either side of it.
+    reader.readUntilDamage("SELECT key, type, value FROM prefs ORDER BY key", rows);
+    reader.readUntilDamage("SELECT key, type, value FROM prefs ORDER BY key DESC", rows);
+    std::string count;
+    if (!reader.exec("SELECT count(*) FROM prefs", &count) && !count.empty()) stored = std::stol(count);
+    return rows;
+}
+
+void PreferenceDatabase::readUntilDamage(const char* sql, PrefMap& out) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) return;
+    Statement statement(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        std::string key, type;
+        bool keyNull = false, typeNull = false;
+        if (columnText(raw, 0, key, keyNull) != SQLITE_OK || columnText(raw, 1, type, typeNull) != SQLITE_OK)
+            return;
+        PrefValue value;
+        int code = SQLITE_OK;
+        if (!keyNull && readValue(raw, type, value, code).empty() && code == SQLITE_OK &&
+            !out.emplace(std::move(key), std::move(value)).second)
+            return;  // the scans have met
+    }
 }
 
 DbError PreferenceDatabase::writeKey(const PrefMap& values, const std::string& key) {

@@ -26,6 +26,7 @@ struct DbSettings {
     std::string vfs;         // empty: SQLite's default
     int busyTimeoutMs = 20;  // how long a save waits for another process's save
     int openBusyTimeoutMs = 2000;
+    int quitBusyTimeoutMs = 5000;  // the last save of a run waits longer: nothing comes after it
 };
 
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
@@ -50,9 +51,13 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     bool writable() const { return db_ && !readOnly_; }
+    void busyTimeout(int milliseconds);
 
     // Every row. Rows that break the value rules stay in the file and are reported, never truncated.
     DbError readAll(PrefMap& values, std::vector<Rejected>& rejected);
+    // What can still be read from a damaged store: rows from both ends of the table up to the damage.
+    // `stored` is how many rows the table says it has, or -1 when even that cannot be read.
+    static PrefMap salvage(const std::filesystem::path& file, const DbSettings& settings, long& stored);
     // The current value of each of the keys in one transaction; a key without a value is deleted.
     // A failed transaction is rolled back; a connection that cannot roll back is closed.
     DbError write(const PrefMap& values, const KeySet& keys);
@@ -69,6 +74,7 @@ private:
     DbError exec(const char* sql, std::string* firstValue = nullptr, int* rows = nullptr);
     DbError prepare(Statement& statement, const char* sql);
     DbError probe();
+    void readUntilDamage(const char* sql, PrefMap& out);
     DbError stepDone(sqlite3_stmt* statement);
     DbError writeKey(const PrefMap& values, const std::string& key);
     DbError rollBack(DbError cause);

@@ -9,10 +9,10 @@
 #include <random>
 
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/prefs/PrefsTesting.h"
+#include "platform/prefs/testkit/PrefsTestKit.h"
 
 using namespace vb;
-using namespace vb::prefs_testing;
+using namespace vb::testkit;
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/prefs/PrefsCommand.h"
-#include "platform/prefs/PrefsTesting.h"
+#include "platform/prefs/testkit/PrefsTestKit.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace vb;
-using namespace vb::prefs_testing;
+using namespace vb::testkit;
 
 namespace {
 
@@ -165,7 +165,11 @@ TEST(PreferenceProcesses, AReadOnlyFolderIsReadTheSaveFailureLoggedAndTheGameGoe
     std::string failure = "log Could not save \"dollars\" to \"" + file + "\": ";
     size_t first = out.find(failure);
     EXPECT_NE(first, std::string::npos) << out;
-    EXPECT_EQ(out.find(failure, first + 1), std::string::npos) << "said more than once:\n" << out;
+    // Once while playing, and once more, plainly, when the game closes with the change unsaved.
+    size_t atQuit = out.find(failure, first + 1);
+    ASSERT_NE(atQuit, std::string::npos) << out;
+    EXPECT_EQ(out.find(failure, atQuit + 1), std::string::npos) << "said more than twice:\n" << out;
+    EXPECT_NE(out.find("the game is closing, so these changes are lost", atQuit), std::string::npos) << out;
     EXPECT_NE(out.find("command 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Could not save \"gold\""), std::string::npos) << out;
     EXPECT_EQ(readRaw(data).rows["dollars"], "int:777");

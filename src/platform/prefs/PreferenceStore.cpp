@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -51,7 +52,13 @@ PreferenceStore::PreferenceStore(Options options)
 
 PreferenceStore::~PreferenceStore() {
     collectSave(true);
-    if (!dirty_.empty()) commit();
+    if (dirty_.empty()) return;
+    // Another process may be in the middle of its own save: wait for it a while, since a failure now
+    // cannot be retried.
+    quitting_ = true;
+    options_.db.busyTimeoutMs = options_.db.quitBusyTimeoutMs;
+    db_.busyTimeout(options_.db.quitBusyTimeoutMs);
+    commit();
 }
 
 PreferenceStore::Batch::~Batch() {
@@ -106,6 +113,8 @@ void PreferenceStore::setAsideDamaged(const DbError& why) {
             memoryOnly);
         return;
     }
+    long stored = -1;
+    PrefMap salvaged = PreferenceDatabase::salvage(file_, options_.db, stored);
     std::string moveFailure;
     fs::path aside = moveAside(moveFailure);
     if (aside.empty()) {
@@ -124,7 +133,23 @@ void PreferenceStore::setAsideDamaged(const DbError& why) {
         return;
     }
     lastError_.clear();
-    say(moved + " and started a fresh store");
+    say(moved + " and started a fresh store" + carryOver(std::move(salvaged), stored));
+}
+
+std::string PreferenceStore::carryOver(PrefMap salvaged, long stored) {
+    if (salvaged.empty())
+        return stored > 0 ? "; none of its " + std::to_string(stored) + " rows could be read" : "";
+    KeySet keys;
+    for (const auto& [key, value] : salvaged) keys.insert(key);
+    values_ = std::move(salvaged);
+    std::string counts = std::to_string(keys.size()) + " rows saved, ";
+    counts += stored >= 0 ? std::to_string(std::max(0L, stored - static_cast<long>(keys.size()))) + " lost"
+                          : "the rest lost";
+    if (DbError e = db_.write(values_, keys)) {
+        dirty_.merge(keys);  // they go into the next save
+        return "; carried over what could be read (" + counts + "), not yet saved (" + e.text + ")";
+    }
+    return "; carried over what could be read (" + counts + ")";
 }
 
 fs::path PreferenceStore::moveAside(std::string& why) {
@@ -330,7 +355,10 @@ void PreferenceStore::saveFailed(const std::string& why, const KeySet& keys) {
     lastError_ = why;
     retryAt_ = std::chrono::steady_clock::now() + options_.retryDelay;
     std::string line = "Could not save " + quotedKeys(keys) + " to " + shown(file_) + ": " + why;
-    if (options_.retries) line += "; kept in memory for the next save";
+    if (quitting_)
+        line += "; the game is closing, so these changes are lost";
+    else if (options_.retries)
+        line += "; kept in memory for the next save";
     // Once per failure: a frame loop retrying the same save says nothing new.
     if (line == loggedFailure_) return;
     loggedFailure_ = line;

@@ -86,6 +86,7 @@ public:
 
 private:
     void open();
+    std::string carryOver(PrefMap salvaged, long stored);
     void setAsideDamaged(const DbError& why);
     std::filesystem::path moveAside(std::string& why);  // empty, with the reason, when it cannot
     void readWhatWeCan(const DbError& why);
@@ -111,6 +112,7 @@ private:
     std::function<bool()> holding_;
     int batchDepth_ = 0;
     bool loaded_ = false;
+    bool quitting_ = false;
     bool failing_ = false;
     std::string lastError_, loggedFailure_;
     std::chrono::steady_clock::time_point retryAt_{};

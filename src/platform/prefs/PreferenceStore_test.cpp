@@ -7,16 +7,17 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceSystem.h"
-#include "platform/prefs/PrefsTesting.h"
+#include "platform/prefs/testkit/PrefsTestKit.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/TestWorld.h"
 
 using namespace vb;
-using namespace vb::prefs_testing;
+using namespace vb::testkit;
 
 namespace {
 
@@ -270,6 +271,36 @@ TEST(PreferenceStore, AFailedSaveIsLoggedOnceKeepsItsValuesAndGoesIntoTheNextSav
     EXPECT_EQ(rows["gold"], "int:10");
 }
 
+TEST(PreferenceStore, TheSaveAtQuitWaitsForAnotherProcessAndSaysPlainlyWhenItCannot) {
+    for (bool releasedInTime : {true, false}) {
+        TempDir dir;
+        Lines lines;
+        { PreferenceStore(options(dir.path(), lines)).setInt("dollars", 500); }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(fileOf(dir).c_str(), &other), SQLITE_OK);
+        std::thread release;
+        {
+            auto o = options(dir.path(), lines);
+            o.db.quitBusyTimeoutMs = releasedInTime ? 5000 : 100;
+            PreferenceStore store(o);
+            bool holding = true;
+            store.holdWritesWhile([&] { return holding; });
+            store.setInt("dollars", 300);
+            exec(other, "BEGIN IMMEDIATE");  // a `velbrook prefs` write in another process
+            release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(releasedInTime ? 200 : 400));
+                exec(other, "ROLLBACK");
+            });
+            holding = false;
+        }  // the game quits here
+        release.join();
+        sqlite3_close(other);
+        EXPECT_EQ(readRaw(dir.path()).rows["dollars"], releasedInTime ? "int:300" : "int:500");
+        EXPECT_EQ(lines.has("the game is closing, so these changes are lost"), !releasedInTime);
+        EXPECT_FALSE(lines.has("kept in memory for the next save"));
+    }
+}
+
 TEST(PreferenceStore, ADamagedStoreIsSetAsideAndTheGameGoesOnWithAFreshOne) {
     struct Damage {
         const char* name;
@@ -324,6 +355,34 @@ TEST(PreferenceStore, ADamagedStoreIsSetAsideAndTheGameGoesOnWithAFreshOne) {
         EXPECT_EQ(raw.integrity, "ok");
         EXPECT_EQ(raw.rows["frames"], "int:3");
     }
+}
+
+TEST(PreferenceStore, ADamagedStoreSetAsideCarriesOverEveryRowThatCanStillBeRead) {
+    TempDir dir;
+    Lines lines;
+    {
+        PreferenceStore store(options(dir.path(), lines));
+        PreferenceStore::Batch batch(store);
+        for (int i = 0; i < 3000; ++i)
+            store.setString("key" + std::to_string(10000 + i), std::string(40, 'x'));
+    }
+    auto pages = std::filesystem::file_size(fileOf(dir)) / 4096;
+    ASSERT_GT(pages, 40u);
+    {
+        std::fstream f(fileOf(dir), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(pages / 2 * 4096));
+        for (int i = 0; i < 4096; ++i) f.put(static_cast<char>((i * 37 + 11) & 0xff));
+    }
+    PreferenceStore store(options(dir.path(), lines));
+    EXPECT_TRUE(lines.has("and started a fresh store; carried over what could be read ("))
+        << lines.all.back();
+    EXPECT_TRUE(store.hasKey("key10000"));
+    EXPECT_TRUE(store.hasKey("key12999"));
+    int kept = 0;
+    for (int i = 0; i < 3000; ++i) kept += store.hasKey("key" + std::to_string(10000 + i));
+    EXPECT_GT(kept, 2800);
+    EXPECT_TRUE(lines.has(std::to_string(kept) + " rows saved, "));
+    EXPECT_EQ(static_cast<int>(readRaw(dir.path()).rows.size()), kept);  // in the fresh file too
 }
 
 TEST(PreferenceStore, ADamagedStoreThatAnotherProcessHasOpenStaysWhereItIs) {

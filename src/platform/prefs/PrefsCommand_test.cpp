@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/prefs/PrefsTesting.h"
+#include "platform/prefs/testkit/PrefsTestKit.h"
 
 using namespace vb;
-using namespace vb::prefs_testing;
+using namespace vb::testkit;
 
 namespace {
 

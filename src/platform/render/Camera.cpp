@@ -7,6 +7,7 @@
 
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -1,4 +1,5 @@
 #include "platform/render/CameraImage.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/render/RenderSystem.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -2,6 +2,10 @@
 
 #include <tiny_gltf.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <functional>
 
@@ -176,10 +180,69 @@ Bitmap imageOf(const tinygltf::Image& source) {
     return out;
 }
 
+// The loader's own file functions would read any path a model names (absolute, "..", the working
+// folder, a FIFO that never ends) and expand it like a shell would. These keep it to the assets.
+struct ModelFiles {
+    std::filesystem::path root;
+
+    static ModelFiles& of(void* data) { return *static_cast<ModelFiles*>(data); }
+
+    bool inside(const std::string& path) const {
+        std::error_code ec;
+        auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+        if (ec) return false;
+        auto relative = full.lexically_relative(root);
+        return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+    }
+
+    // Existence alone, so that reading a file that breaks the rules says which rule.
+    static bool exists(const std::string& path, void*) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec);
+    }
+    static std::string expand(const std::string& path, void*) { return path; }
+    static bool write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+        if (err) *err = "models are never written";
+        return false;
+    }
+    static bool readAll(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                        void* data) {
+        auto refuse = [&](const std::string& why) {
+            if (err) *err = why;
+            return false;
+        };
+        if (!of(data).inside(path)) return refuse("it lies outside the assets folder");
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return refuse(std::strerror(errno));
+        struct stat info {};
+        bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        if (!regular || static_cast<uintmax_t>(info.st_size) > Model::kMaxFileBytes) {
+            ::close(fd);
+            return refuse(regular ? "it is larger than " + std::to_string(Model::kMaxFileBytes >> 20) + " MiB"
+                                  : "it is not a regular file");
+        }
+        out->resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (done < out->size()) {
+            ssize_t n = ::read(fd, out->data() + done, out->size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::close(fd);
+        out->resize(done);
+        return true;
+    }
+};
+
 }  // namespace
 
-bool Model::read(const std::filesystem::path& file, Model& out, std::string& error) {
+bool Model::read(const std::filesystem::path& file, Model& out, std::string& error,
+                 const std::filesystem::path& root) {
+    std::error_code ec;
+    ModelFiles files{std::filesystem::weakly_canonical(root.empty() ? file.parent_path() : root, ec)};
     tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks(
+        {&ModelFiles::exists, &ModelFiles::expand, &ModelFiles::readAll, &ModelFiles::write, &files});
     Gltf g;
     std::string err, warn;
     bool binary = file.extension() == ".glb";
@@ -221,7 +284,7 @@ bool Model::read(const std::filesystem::path& file, Model& out, std::string& err
 std::shared_ptr<const Model> Model::loadAsset(const AssetRequest& request, std::string& error) {
     auto model = std::make_shared<Model>();
     std::string why;
-    if (!read(request.file, *model, why)) {
+    if (!read(request.file, *model, why, request.cache.root())) {
         error = "assets/" + request.path + ": " + why;
         return nullptr;
     }

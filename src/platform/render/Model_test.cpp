@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/render/Model.h"
 #include "platform/testing/TestWorld.h"
@@ -56,4 +61,32 @@ TEST(Model, BrokenFilesSayWhatIsWrong) {
     std::string error;
     EXPECT_FALSE(world.engine().assets().load<Model>("models/none.glb", error));
     EXPECT_NE(error.find("models/none.glb"), std::string::npos);
+}
+
+TEST(Model, FilesAModelNamesFollowTheAssetRules) {
+    auto dir = std::filesystem::temp_directory_path() / ("velbrook-model-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "models");
+    std::ofstream(dir / "outside.bin") << "abcd";
+    std::ofstream(dir / "models" / "inside.bin") << "abcd";
+    ASSERT_EQ(::mkfifo((dir / "models" / "fifo.bin").c_str(), 0600), 0);
+    std::ofstream(dir / "models" / "big.bin").put(0);
+    std::filesystem::resize_file(dir / "models" / "big.bin", Model::kMaxFileBytes + 1);  // sparse
+    struct Case {
+        std::string uri, why;
+    };
+    const Case cases[] = {{"../outside.bin", "outside the assets folder"},
+                          {(dir / "outside.bin").string(), "not found"},
+                          {"fifo.bin", "not a regular file"},
+                          {"big.bin", "larger than 64 MiB"},
+                          {"$(touch pwned)inside.bin", "not found"}};
+    for (const Case& c : cases) {
+        std::ofstream(dir / "models" / "m.gltf") << R"({"asset": {"version": "2.0"}, "buffers": [{"uri": ")"
+                                                 << c.uri << R"(", "byteLength": 4}]})";
+        Model model;
+        std::string error;
+        EXPECT_FALSE(Model::read(dir / "models" / "m.gltf", model, error, dir / "models")) << c.uri;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.uri << ": " << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    std::filesystem::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/RenderSystem.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -6,19 +6,29 @@
 
 namespace vb {
 
-std::vector<Entity*> SceneBuilder::build(Engine& engine, const SceneDoc& doc, Entity* parent, const Vec3* position,
-                                         const Quat* rotation) {
-    std::vector<Entity*> built;
-    built.reserve(doc.entities.size());
+std::vector<Entity*> SceneBuilder::build(Engine& engine, const SceneDoc& doc, Entity* parent,
+                                         const Vec3* position, const Quat* rotation) {
+    // Every entity is made first and parented afterwards, in file order, so a child may be listed
+    // before its parent and siblings keep the order the file gives them.
+    std::vector<Entity*> built(doc.entities.size(), nullptr);
     std::vector<std::vector<Component*>> components(doc.entities.size());
     for (size_t i = 0; i < doc.entities.size(); ++i) {
         const EntitySpec& spec = doc.entities[i];
-        Entity* p = spec.parent >= 0 ? built[spec.parent] : parent;
-        Entity& e = engine.createEntity(spec.name, p, true);
+        Entity& e = engine.createEntity(spec.name, spec.parent >= 0 ? nullptr : parent, true);
         e.tag(spec.tag);
         e.layer(spec.layer);
         e.setActive(spec.active);
-        Transform& t = e.transform();
+        for (const ComponentSpec& cs : spec.components) {
+            Component& c = e.addComponent(cs.type->create());
+            c.enabled(cs.enabled);
+            components[i].push_back(&c);
+        }
+        built[i] = &e;
+    }
+    for (size_t i = 0; i < doc.entities.size(); ++i) {
+        const EntitySpec& spec = doc.entities[i];
+        if (spec.parent >= 0) built[i]->setParent(built[spec.parent], false);
+        Transform& t = built[i]->transform();
         t.localPosition(spec.position);
         t.localRotation(spec.rotation);
         t.localScale(spec.scale);
@@ -26,12 +36,6 @@ std::vector<Entity*> SceneBuilder::build(Engine& engine, const SceneDoc& doc, En
             if (position) t.position(*position);
             if (rotation) t.rotation(*rotation);
         }
-        for (const ComponentSpec& cs : spec.components) {
-            Component& c = e.addComponent(cs.type->create());
-            c.enabled(cs.enabled);
-            components[i].push_back(&c);
-        }
-        built.push_back(&e);
     }
     DocContext ctx(engine, doc, &built);
     for (size_t i = 0; i < doc.entities.size(); ++i) {
@@ -40,15 +44,16 @@ std::vector<Entity*> SceneBuilder::build(Engine& engine, const SceneDoc& doc, En
             for (const FieldValue& f : spec.components[k].fields) {
                 ctx.scope = f.scope;
                 if (!f.field->read(f.value, ctx, components[i][k]))
-                    log(doc.file + ": entity \"" + spec.id + "\", component \"" + spec.components[k].type->name +
-                        "\", field \"" + f.field->name + "\": " + ctx.error);
+                    log(doc.file + ": entity \"" + spec.id + "\", component \"" +
+                        spec.components[k].type->name + "\", field \"" + f.field->name + "\": " + ctx.error);
             }
     }
     engine.goLive(built);
     return built;
 }
 
-Entity* instantiate(const Asset<Template>& original, const Vec3& position, const Quat& rotation, Entity* parent) {
+Entity* instantiate(const Asset<Template>& original, const Vec3& position, const Quat& rotation,
+                    Entity* parent) {
     if (!original || original->doc.entities.empty()) return nullptr;
     auto built = SceneBuilder::build(Engine::current(), original->doc, parent, &position, &rotation);
     return built.front();

@@ -1,6 +1,8 @@
 #include "platform/scene/SceneFile.h"
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Codec.h"
@@ -20,9 +22,12 @@ bool nestingWithin(std::string_view text, int maxDepth) {
     bool inString = false, escaped = false;
     for (char ch : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (ch == '\\') escaped = true;
-            else if (ch == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
         } else if (ch == '"') {
             inString = true;
         } else if (ch == '[' || ch == '{') {
@@ -32,6 +37,39 @@ bool nestingWithin(std::string_view text, int maxDepth) {
         }
     }
     return true;
+}
+
+// The JSON library keeps the last of two equal keys; a scene object with one twice is a mistake. The
+// library's own tree builder does the work, this only watches the keys go by.
+class DuplicateKeyWatch : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    DuplicateKeyWatch(json& root, std::string& duplicate)
+        : json_sax_dom_parser(root, true), duplicate_(duplicate) {}
+
+    bool start_object(std::size_t size) {
+        open_.emplace_back();
+        return json_sax_dom_parser::start_object(size);
+    }
+    bool end_object() {
+        open_.pop_back();
+        return json_sax_dom_parser::end_object();
+    }
+    bool key(string_t& name) {
+        if (duplicate_.empty() && !open_.back().insert(name).second)
+            duplicate_ = "key \"" + name + "\" appears twice in one object";
+        return json_sax_dom_parser::key(name);
+    }
+
+private:
+    std::vector<std::set<std::string>> open_;
+    std::string& duplicate_;
+};
+
+json parseRejectingDuplicates(std::string_view text, std::string& duplicate) {
+    json root;
+    DuplicateKeyWatch watch(root, duplicate);
+    json::sax_parse(text, &watch);
+    return root;
 }
 
 bool onlyKeys(const json& j, std::initializer_list<const char*> allowed, std::string& unknown) {
@@ -53,6 +91,12 @@ public:
     bool entity(const json& j, size_t index);
     bool linkParents();
     bool checkValues();
+    bool checkDepths();
+    bool roomFor(const std::string& id, size_t more) {
+        if (doc_.entities.size() + more <= SceneFile::kMaxEntities) return true;
+        return fail(at(id),
+                    "the file expands to more than " + std::to_string(SceneFile::kMaxEntities) + " entities");
+    }
 
 private:
     bool fail(const std::string& where, const std::string& why) {
@@ -84,10 +128,13 @@ bool Reader::entity(const json& j, size_t index) {
         return fail(where, "needs a string \"id\"");
     std::string id = j["id"].get<std::string>();
     if (id.find('/') != std::string::npos) return fail(at(id), "an id may not contain \"/\"");
+    if (std::any_of(id.begin(), id.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        return fail(where, "an id may not contain control characters");
     if (doc_.byId.count(id)) return fail(at(id), "id used twice in this file");
     std::string unknown;
-    if (!onlyKeys(j, {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale",
-                      "components", "template", "overrides"},
+    if (!onlyKeys(j,
+                  {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale",
+                   "components", "template", "overrides"},
                   unknown))
         return fail(at(id), "unknown key \"" + unknown + "\"");
 
@@ -100,6 +147,7 @@ bool Reader::entity(const json& j, size_t index) {
         if (!expand(id, t->doc, instanceScope)) return false;
     } else {
         if (j.contains("overrides")) return fail(at(id), "\"overrides\" belongs to a template instance");
+        if (!roomFor(id, 1)) return false;
         EntitySpec spec;
         spec.id = id;
         spec.name = id;
@@ -156,7 +204,8 @@ bool Reader::components(const json& list, EntitySpec& spec) {
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             if (it.key() == "type") continue;
             if (it.key() == "enabled") {
-                if (!it.value().is_boolean()) return fail(at(spec.id, typeName), "\"enabled\" must be true or false");
+                if (!it.value().is_boolean())
+                    return fail(at(spec.id, typeName), "\"enabled\" must be true or false");
                 cs.enabled = it.value().get<bool>();
                 continue;
             }
@@ -170,6 +219,7 @@ bool Reader::components(const json& list, EntitySpec& spec) {
 }
 
 bool Reader::expand(const std::string& id, const SceneDoc& t, int& instanceScope) {
+    if (!roomFor(id, t.entities.size())) return false;
     int base = static_cast<int>(doc_.entities.size());
     int scopeBase = static_cast<int>(doc_.scopes.size());
     std::vector<std::string> newIds;
@@ -210,7 +260,8 @@ bool Reader::overrides(const json& j, const std::string& id, int instanceScope) 
                     break;
                 }
             if (!cs) return fail(at(spec.id, c.key()), "the template entity has no such component");
-            if (!c.value().is_object()) return fail(at(spec.id, c.key()), "overrides must be an object of fields");
+            if (!c.value().is_object())
+                return fail(at(spec.id, c.key()), "overrides must be an object of fields");
             for (auto f = c.value().begin(); f != c.value().end(); ++f) {
                 const FieldDesc* field = cs->type->field(f.key());
                 if (!field) return fail(at(spec.id, c.key(), f.key()), "unknown field");
@@ -230,10 +281,32 @@ bool Reader::linkParents() {
         if (parent < 0) return fail(at(id), "no entity with id \"" + ref.substr(1) + "\" in this file");
         doc_.entities[child].parent = parent;
     }
+    return checkDepths();
+}
+
+// One walk up from each entity, stopping at the first ancestor already measured, keeps this linear in
+// the number of entities however deep the chains are.
+bool Reader::checkDepths() {
+    constexpr int kUnseen = -1, kOnPath = -2;
+    std::vector<int> depth(doc_.entities.size(), kUnseen);
+    std::vector<int> path;
     for (size_t i = 0; i < doc_.entities.size(); ++i) {
-        size_t steps = 0;
-        for (int p = doc_.entities[i].parent; p >= 0; p = doc_.entities[p].parent)
-            if (++steps > doc_.entities.size()) return fail(at(doc_.entities[i].id), "parents form a cycle");
+        path.clear();
+        int e = static_cast<int>(i);
+        while (e >= 0 && depth[e] == kUnseen) {
+            depth[e] = kOnPath;
+            path.push_back(e);
+            e = doc_.entities[e].parent;
+        }
+        if (e >= 0 && depth[e] == kOnPath) return fail(at(doc_.entities[e].id), "parents form a cycle");
+        int d = e >= 0 ? depth[e] : 0;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            depth[*it] = ++d;
+            if (d > SceneFile::kMaxHierarchyDepth)
+                return fail(
+                    at(doc_.entities[*it].id),
+                    "parents nest deeper than " + std::to_string(SceneFile::kMaxHierarchyDepth) + " levels");
+        }
     }
     return true;
 }
@@ -260,14 +333,20 @@ bool SceneFile::parse(std::string_view text, const std::string& displayName, Eng
         error = displayName + ": " + why;
         return false;
     };
-    if (text.size() > kMaxBytes) return fail("file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
-    if (!nestingWithin(text, kMaxDepth)) return fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (text.size() > kMaxBytes)
+        return fail("file is larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+    if (!nestingWithin(text, kMaxDepth))
+        return fail("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (auto nul = text.find('\0'); nul != std::string_view::npos)
+        return fail("a NUL byte at offset " + std::to_string(nul));
     json root;
+    std::string duplicate;
     try {
-        root = json::parse(text);
+        root = parseRejectingDuplicates(text, duplicate);
     } catch (const std::exception& e) {
         return fail(std::string("not valid JSON: ") + e.what());
     }
+    if (!duplicate.empty()) return fail(duplicate);
     std::string unknown;
     if (!root.is_object()) return fail("expected an object with an \"entities\" list");
     if (!onlyKeys(root, {"entities", "name"}, unknown)) return fail("unknown key \"" + unknown + "\"");

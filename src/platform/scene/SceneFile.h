@@ -23,6 +23,9 @@ public:
     static constexpr size_t kMaxBytes = 16u << 20;
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxTemplateNesting = 8;
+    static constexpr int kMaxHierarchyDepth = 256;
+    // What one file may expand to, templates included.
+    static constexpr size_t kMaxEntities = 200000;
 
     static bool read(const std::filesystem::path& file, const std::string& displayName, Engine& engine,
                      SceneDoc& out, std::string& error);

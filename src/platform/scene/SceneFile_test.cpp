@@ -9,7 +9,9 @@ using namespace vb;
 
 namespace {
 
-std::filesystem::path fixtureAssets() { return TestWorld::sourceDir() / "tests" / "fixtures" / "assets"; }
+std::filesystem::path fixtureAssets() {
+    return TestWorld::sourceDir() / "tests" / "fixtures" / "assets";
+}
 
 struct World {
     TestWorld world{{registerFieldProbe}, 1, fixtureAssets()};
@@ -110,9 +112,11 @@ TEST(SceneFile, BadFilesStopWithOneLineNamingTheSpot) {
         {probe(R"("other": {"entity": "#a", "component": "AudioSource"})"),
          at + "\"other\": entity \"a\" has no \"AudioSource\" component of kind FieldProbe"},
         {probe(R"("numbers": [1, "2"])"), at + "\"numbers\": [1]: expected an integer, got a string"},
-        {probe(R"("spawns": [{"at": [1, 2]}])"), at + "\"spawns\": [0]: at: expected a vec3 as a list of 3 numbers"},
+        {probe(R"("spawns": [{"at": [1, 2]}])"),
+         at + "\"spawns\": [0]: at: expected a vec3 as a list of 3 numbers"},
         {probe(R"("texture": "textures/none.png")"), at + "\"texture\": missing asset \"textures/none.png\""},
-        {probe(R"("texture": "/etc/passwd")"), at + "\"texture\": asset path \"/etc/passwd\" must be relative to assets/"},
+        {probe(R"("texture": "/etc/passwd")"),
+         at + "\"texture\": asset path \"/etc/passwd\" must be relative to assets/"},
         {probe(R"("texture": "textures/../../../etc/passwd")"),
          at + "\"texture\": asset path \"textures/../../../etc/passwd\" may not contain \"..\""},
         {probe(R"("onUse": [{"target": "#a", "component": "FieldProbe", "method": "Fly"}])"),
@@ -122,10 +126,20 @@ TEST(SceneFile, BadFilesStopWithOneLineNamingTheSpot) {
         {R"({"entities": [{"id": "t", "template": "templates/none.json"}]})",
          "bad.json: entity \"t\": missing asset \"templates/none.json\""},
         {R"({"entities": [{"id": "t", "template": "templates/loop.json"}]})",
-         "bad.json: entity \"t\": assets/templates/loop.json: entity \"again\": assets/templates/loop.json"},
+         "bad.json: entity \"t\": assets/templates/loop.json: entity \"again\": templates include each other "
+         "in a "
+         "cycle: templates/loop.json -> templates/loop.json"},
+        {R"({"entities": [{"id": "a", "name": "x", "name": "y"}]})",
+         "bad.json: key \"name\" appears twice in one object"},
+        {std::string(R"({"entities": []})") + '\0' + "junk", "bad.json: a NUL byte at offset 16"},
+        {R"({"entities": [{"id": "a\u0000b"}]})",
+         "bad.json: entity 0: an id may not contain control characters"},
+        {probe(R"("count": 1e20)"), at + "\"count\": integer out of range: 1e+20"},
+        {probe(R"("count": 2.5)"), at + "\"count\": expected an integer, got the fraction 2.5"},
         {R"({"entities": [{"id": "a", "parent": "#b"}, {"id": "b", "parent": "#a"}]})",
          "bad.json: entity \"a\": parents form a cycle"},
-        {R"({"entities": [{"id": "a", "layer": "Nowhere"}]})", "bad.json: entity \"a\": no layer named \"Nowhere\""},
+        {R"({"entities": [{"id": "a", "layer": "Nowhere"}]})",
+         "bad.json: entity \"a\": no layer named \"Nowhere\""},
         {deep, "bad.json: nesting deeper than 64 levels"},
         {std::string(SceneFile::kMaxBytes + 1, ' '), "bad.json: file is larger than 16 MiB"},
     };
@@ -136,10 +150,51 @@ TEST(SceneFile, BadFilesStopWithOneLineNamingTheSpot) {
         EXPECT_FALSE(w.parse(c.text, doc, error)) << c.line;
         EXPECT_EQ(error.substr(0, c.line.size()), c.line) << c.text.substr(0, 200);
     }
+}
+
+std::string chain(int depth) {
+    std::string text = R"({"entities": [{"id": "e0"})";
+    for (int i = 1; i < depth; ++i)
+        text += R"(, {"id": "e)" + std::to_string(i) + R"(", "parent": "#e)" + std::to_string(i - 1) + "\"}";
+    return text + "]}";
+}
+
+TEST(SceneFile, ChildrenBuildWhateverOrderTheFileListsThem) {
+    World w;
+    auto built = w.build(R"({"entities": [
+      {"id": "leaf", "parent": "#mid", "position": [0, 0, 1]},
+      {"id": "second", "parent": "#root"},
+      {"id": "mid", "parent": "#root", "position": [0, 1, 0]},
+      {"id": "root", "position": [1, 0, 0]}]})");
+    ASSERT_EQ(built.size(), 4u);
+    Entity* root = built[3];
+    EXPECT_EQ(built[0]->parent(), built[2]);
+    EXPECT_EQ(built[2]->parent(), root);
+    // Siblings keep the file's order.
+    ASSERT_EQ(root->children().size(), 2u);
+    EXPECT_EQ(root->children()[0]->name(), "second");
+    EXPECT_EQ(built[0]->transform().position(), Vec3(1, 1, 1));
+    EXPECT_TRUE(built[0]->activeInHierarchy());
+}
+
+TEST(SceneFile, DeepChainsAreCheckedInLinearTimeAndLimited) {
+    World w;
     SceneDoc doc;
     std::string error;
-    w.parse(R"({"entities": [{"id": "t", "template": "templates/loop.json"}]})", doc, error);
-    EXPECT_NE(error.find("templates nest deeper than 8 levels at \"templates/loop.json\""), std::string::npos);
+    ASSERT_TRUE(w.parse(chain(SceneFile::kMaxHierarchyDepth), doc, error)) << error;
+    auto built = SceneBuilder::build(w.world.engine(), doc);
+    EXPECT_TRUE(built.back()->activeInHierarchy());
+    EXPECT_FALSE(w.parse(chain(100000), doc, error));
+    EXPECT_EQ(error, "bad.json: entity \"e256\": parents nest deeper than 256 levels");
+}
+
+TEST(SceneFile, TemplateExpansionHasATotal) {
+    World w;
+    // Each level holds ten instances of the one below: 10^6 entities at the top.
+    SceneDoc doc;
+    std::string error;
+    EXPECT_FALSE(w.parse(R"({"entities": [{"id": "t", "template": "templates/fan6.json"}]})", doc, error));
+    EXPECT_NE(error.find("expands to more than 200000 entities"), std::string::npos) << error;
 }
 
 TEST(SceneFile, TemplatesInstantiateWithOverridesAndNesting) {

@@ -13,11 +13,14 @@ namespace vb {
 
 SceneManager::SceneManager(Engine& engine) : System(engine) {
     std::string error;
-    if (std::filesystem::exists(engine.options().assetsDir / "scenes" / "build.json") && !loadBuildList(error))
+    if (std::filesystem::exists(engine.options().assetsDir / "scenes" / "build.json") &&
+        !loadBuildList(error))
         log(error);
 }
 
-SceneManager& SceneManager::current() { return *Engine::current().system<SceneManager>(); }
+SceneManager& SceneManager::current() {
+    return *Engine::current().system<SceneManager>();
+}
 
 bool SceneManager::loadBuildList(std::string& error) {
     auto file = engine().options().assetsDir / "scenes" / "build.json";
@@ -67,7 +70,8 @@ int SceneManager::sceneCount() const {
 }
 
 bool SceneManager::readDoc(const SceneEntry& entry, SceneDoc& doc, std::string& error) {
-    return SceneFile::read(engine().options().assetsDir / entry.file, "assets/" + entry.file, engine(), doc, error);
+    return SceneFile::read(engine().options().assetsDir / entry.file, "assets/" + entry.file, engine(), doc,
+                           error);
 }
 
 void SceneManager::goLive(const SceneDoc& doc, const SceneEntry& entry) {
@@ -110,10 +114,15 @@ void SceneManager::requestLoad(const SceneEntry* entry, const std::string& what)
     engine().requestSceneChange([this, copy] { loadNow(copy); });
 }
 
-void SceneManager::loadScene(std::string_view name) { requestLoad(byName(name), "\"" + std::string(name) + "\""); }
-void SceneManager::loadScene(int buildIndex) { requestLoad(byIndex(buildIndex), std::to_string(buildIndex)); }
+void SceneManager::loadScene(std::string_view name) {
+    requestLoad(byName(name), "\"" + std::string(name) + "\"");
+}
+void SceneManager::loadScene(int buildIndex) {
+    requestLoad(byIndex(buildIndex), std::to_string(buildIndex));
+}
 
-std::shared_ptr<SceneLoadOperation> SceneManager::startAsync(const SceneEntry* entry, const std::string& what) {
+std::shared_ptr<SceneLoadOperation> SceneManager::startAsync(const SceneEntry* entry,
+                                                             const std::string& what) {
     auto op = std::make_shared<SceneLoadOperation>();
     if (!entry) {
         log("Scene " + what + " is not in assets/scenes/build.json; nothing loaded");
@@ -167,6 +176,8 @@ void SceneManager::beginFrame() {
     std::erase_if(pending_, [](const std::unique_ptr<Pending>& p) { return !p->parse.valid(); });
 }
 
-void registerSceneTypes(Registry& registry) { registry.system<SceneManager>(); }
+void registerSceneTypes(Registry& registry) {
+    registry.system<SceneManager>();
+}
 
 }  // namespace vb

@@ -12,11 +12,15 @@ public:
     std::shared_ptr<SceneLoadOperation> op;
     std::vector<float> seen;
     void onFrame() override {
-        if (!op) op = SceneManager::current().loadSceneAsync("Two");
-        else seen.push_back(op->progress);
+        if (!op)
+            op = SceneManager::current().loadSceneAsync("Two");
+        else
+            seen.push_back(op->progress);
     }
 };
-std::filesystem::path fixtureAssets() { return TestWorld::sourceDir() / "tests" / "fixtures" / "assets"; }
+std::filesystem::path fixtureAssets() {
+    return TestWorld::sourceDir() / "tests" / "fixtures" / "assets";
+}
 }  // namespace
 
 TEST(SceneManager, AsyncLoadReportsProgressAndGoesLiveWithItsIndex) {
@@ -53,7 +57,8 @@ TEST(SceneManager, DeferredLoadsByNameAndBadScenes) {
 
     world.scenes().loadScene("Broken");
     world.step();
-    EXPECT_TRUE(world.logged("assets/scenes/broken.json: entity \"two\", component \"FieldProbe\", field \"count\""));
+    EXPECT_TRUE(
+        world.logged("assets/scenes/broken.json: entity \"two\", component \"FieldProbe\", field \"count\""));
     EXPECT_NE(world.engine().find("Two"), nullptr);  // the running scene stays
 
     world.scenes().loadScene("Missing");

@@ -1,4 +1,5 @@
 #include "platform/testing/FieldProbe.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

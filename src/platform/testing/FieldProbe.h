@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Template.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -6,9 +6,10 @@
 #include "platform/ui/SmoothDamp.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Tweener.h"
-#include "platform/ui/UiTestWorld.h"
+#include "platform/ui/testkit/UiTestKit.h"
 
 using namespace vb;
+using testkit::UiTestWorld;
 
 TEST(CrossFade, RealTimeFadesRunWhileTheGameIsPaused) {
     UiTestWorld w;

@@ -1,4 +1,5 @@
 #include "platform/ui/Button.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

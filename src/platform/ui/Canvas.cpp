@@ -5,6 +5,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectUtility.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

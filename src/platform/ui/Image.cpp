@@ -1,4 +1,5 @@
 #include "platform/ui/Image.h"
+#include "platform/core/TypeInfo.h"
 
 #include <algorithm>
 #include <cmath>

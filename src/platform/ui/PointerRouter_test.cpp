@@ -5,9 +5,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTestWorld.h"
+#include "platform/ui/testkit/UiTestKit.h"
 
 using namespace vb;
+using testkit::UiTestWorld;
 
 namespace {
 

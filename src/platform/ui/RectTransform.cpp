@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

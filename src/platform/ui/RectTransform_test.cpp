@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/RectUtility.h"
-#include "platform/ui/UiTestWorld.h"
+#include "platform/ui/testkit/UiTestKit.h"
 
 using namespace vb;
+using testkit::UiTestWorld;
 
 namespace {
 

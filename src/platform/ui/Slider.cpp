@@ -4,6 +4,7 @@
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectUtility.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

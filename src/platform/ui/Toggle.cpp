@@ -2,6 +2,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

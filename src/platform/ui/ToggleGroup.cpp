@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Toggle.h"
+#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

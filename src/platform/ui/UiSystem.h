@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/System.h"
 #include "platform/math/Color.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/Tweener.h"
@@ -16,6 +17,7 @@
 namespace vb {
 
 class Canvas;
+class Component;
 class Graphic;
 
 struct UiHit {

@@ -8,9 +8,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/ui/UiTestWorld.h"
+#include "platform/ui/testkit/UiTestKit.h"
+#include "platform/core/TypeInfo.h"
 
 using namespace vb;
+using testkit::UiTestWorld;
 
 namespace {
 

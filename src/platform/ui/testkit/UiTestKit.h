@@ -10,7 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
-namespace vb {
+namespace vb::testkit {
 
 struct UiTestWorld {
     explicit UiTestWorld(std::vector<RegisterFn> more = {}) : world(withUi(std::move(more))) {}
@@ -53,4 +53,4 @@ private:
     }
 };
 
-}  // namespace vb
+}  // namespace vb::testkit

@@ -15,7 +15,7 @@
 
 #include "platform/prefs/PreferenceStore.h"
 
-namespace vb::prefs_testing {
+namespace vb::testkit {
 
 class TempDir {
 public:
@@ -140,4 +140,4 @@ inline void writeAll(int fd, const std::string& text) {
     }
 }
 
-}  // namespace vb::prefs_testing
+}  // namespace vb::testkit

@@ -19,7 +19,7 @@
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/UiSystem.h"
 
-namespace zone_testing {
+namespace testkit {
 
 inline const std::vector<vb::RegisterFn> kTypes = {vb::registerPhysicsTypes, vb::registerAnimationTypes,
                                                    vb::registerUiTypes, vb::registerRenderTypes,
@@ -107,4 +107,4 @@ inline vb::Component* markerOf(const vb::Entity& e) {
     return e.getComponent<MarkerProbe>();
 }
 
-}  // namespace zone_testing
+}  // namespace testkit

@@ -23,6 +23,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 
+namespace testkit {
+
 struct ScreenTestWorld {
     vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes, registerAdsTypes}};
     bool sceneLoaded;  // the scene asked for, if any, is in
@@ -88,3 +90,5 @@ private:
         return e;
     }
 };
+
+}  // namespace testkit
