@@ -1,4 +1,5 @@
 #include "vehicles/AIContoller.h"
+#include "platform/core/TypeInfo.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "vehicles/VehiclesTypes.h"
+#include "platform/core/TypeInfo.h"
 
 #include "platform/traffic/TrafficTypes.h"
 #include "vehicles/AIContoller.h"

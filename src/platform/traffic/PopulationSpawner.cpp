@@ -1,4 +1,5 @@
 #include "platform/traffic/PopulationSpawner.h"
+#include "platform/core/TypeInfo.h"
 
 #include <cmath>
 

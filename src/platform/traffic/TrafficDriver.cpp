@@ -1,4 +1,5 @@
 #include "platform/traffic/TrafficDriver.h"
+#include "platform/core/TypeInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "platform/traffic/TrafficNetwork.h"
+#include "platform/core/TypeInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "platform/traffic/TrafficTypes.h"
+#include "platform/core/TypeInfo.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"

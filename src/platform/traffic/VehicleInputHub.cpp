@@ -1,4 +1,5 @@
 #include "platform/traffic/VehicleInputHub.h"
+#include "platform/core/TypeInfo.h"
 
 #include <algorithm>
 #include <cmath>
