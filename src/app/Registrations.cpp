@@ -14,6 +14,7 @@
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
@@ -31,6 +32,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerAnimationTypes,
         registerPhysicsTypes,
         registerPrefsTypes,
+        registerTrafficTypes,
         ::registerStateTypes,
         ::registerMissionManagerTypes,
         ::registerMissionZoneTypes,

@@ -1,6 +1,8 @@
 // The real "Gameplay" scene, played headless from scene load to reward.
 #include "missions/hud/MissionHudTypes.h"
 #include "missions/zones/testkit/ZoneTestKit.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -12,6 +14,9 @@ namespace {
 std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
+    // The city under the missions: its walkways and its traffic lights.
+    types.push_back(registerNavigationTypes);
+    types.push_back(registerTrafficTypes);
     return types;
 }
 

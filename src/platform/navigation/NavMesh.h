@@ -19,6 +19,11 @@ namespace vb {
 inline constexpr int kNavAreaCount = 16;
 inline constexpr int kWalkableArea = 0;
 inline constexpr int kNotWalkableArea = 1;
+// Street areas: the city marks its carriageways as road and its zebra crossings as crossing, so
+// pedestrians, who walk every area but the road, keep to sidewalks and cross at the lights.
+inline constexpr int kRoadArea = 2;
+inline constexpr int kCrossingArea = 3;
+inline constexpr int kPedestrianAreas = ~(1 << kRoadArea);
 inline constexpr int kAllAreas = -1;
 
 struct NavMeshHit {

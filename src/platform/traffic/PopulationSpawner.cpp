@@ -117,9 +117,9 @@ bool PopulationSpawner::spawnVehicle(PopulationKind kind, const Vec3& viewer, Po
     const auto& lanes = net.lanes();
     if (lanes.empty()) return false;
     for (int i = 0; i < attempts; ++i) {
-        const TrafficLane& lane = lanes[size_t(random_.range(0, int(lanes.size())))];
-        if (lane.junction || lane.length() < 20.0f) continue;
-        float s = random_.range(8.0f, lane.length() - 12.0f);
+        const Lane& lane = lanes[size_t(random_.range(0, int(lanes.size())))];
+        if (lane.junction || net.length(lane) < 20.0f) continue;
+        float s = random_.range(8.0f, net.length(lane) - 12.0f);
         Vec3 p = net.pointAt(lane, s);
         if (!goodDistance(p, viewer) || !vehicleRoom(p)) continue;
         const auto& options = b.templates(kind);
@@ -144,9 +144,9 @@ bool PopulationSpawner::spawnPerson(PopulationKind kind, const Vec3& viewer, Pop
         if (!pedestrianSpawns.empty()) {
             p = pedestrianSpawns[size_t(random_.range(0, int(pedestrianSpawns.size())))];
         } else if (net && !net->lanes().empty()) {
-            const TrafficLane& lane = net->lanes()[size_t(random_.range(0, int(net->lanes().size())))];
-            if (lane.junction || lane.length() < 4.0f) continue;
-            float s = random_.range(0.0f, lane.length());
+            const Lane& lane = net->lanes()[size_t(random_.range(0, int(net->lanes().size())))];
+            if (lane.junction || net->length(lane) < 4.0f) continue;
+            float s = random_.range(0.0f, net->length(lane));
             Vec3 dir = net->directionAt(lane, s);
             Vec3 right = glm::cross(Vec3(0, 1, 0), dir);
             p = net->pointAt(lane, s) + right * (lane.width * 0.5f + pavementOffset);

@@ -23,6 +23,7 @@ void TrafficDriver::describe(TypeInfo<TrafficDriver>& t) {
         .field("followDistance", &TrafficDriver::followDistance)
         .field("headway", &TrafficDriver::headway)
         .field("comfortBrake", &TrafficDriver::comfortBrake)
+        .field("hardBrake", &TrafficDriver::hardBrake)
         .field("castRadius", &TrafficDriver::castRadius)
         .field("obstacleLayers", &TrafficDriver::obstacleLayers)
         .field("blockedSeconds", &TrafficDriver::blockedSeconds)
@@ -113,7 +114,7 @@ void TrafficDriver::updateDashboard(const DrivingModel& m) {
 
 // ---- the traffic AI ---------------------------------------------------------------------------------
 
-int TrafficDriver::pickNext(const TrafficNetwork& net, const TrafficLane& lane) {
+int TrafficDriver::pickNext(const TrafficNetwork& net, const Lane& lane) {
     if (lane.to.empty()) return -1;
     // Prefer exits that exist; a turn is chosen at random, like a driver with somewhere to be.
     std::vector<int> options;
@@ -124,7 +125,7 @@ int TrafficDriver::pickNext(const TrafficNetwork& net, const TrafficLane& lane) 
 }
 
 void TrafficDriver::followLanes(TrafficNetwork& net, const Vec3& pos) {
-    const TrafficLane* l = net.lane(lane_);
+    const Lane* l = net.lane(lane_);
     if (!l) {
         LanePosition lp = net.nearest(pos, true);
         if (lp.lane < 0) return;
@@ -135,8 +136,8 @@ void TrafficDriver::followLanes(TrafficNetwork& net, const Vec3& pos) {
     if (next_ < 0 || !net.lane(next_)) next_ = pickNext(net, *l);
     LanePosition lp = net.project(*l, pos);
     // Past the end of this lane: carry on along the chosen next one.
-    while (lp.s >= l->length() - 0.3f && next_ >= 0) {
-        const TrafficLane* n = net.lane(next_);
+    while (lp.s >= net.length(*l) - 0.3f && next_ >= 0) {
+        const Lane* n = net.lane(next_);
         LanePosition np = net.project(*n, pos);
         if (np.s <= 0.0f && np.distance > lp.distance) break;
         lane_ = next_;
@@ -149,21 +150,21 @@ void TrafficDriver::followLanes(TrafficNetwork& net, const Vec3& pos) {
 }
 
 Vec3 TrafficDriver::pointAhead(const TrafficNetwork& net, float distance) const {
-    const TrafficLane* l = net.lane(lane_);
+    const Lane* l = net.lane(lane_);
     float s = s_ + distance;
-    if (s > l->length()) {
-        if (const TrafficLane* n = net.lane(next_))
-            return net.pointAt(*n, std::min(s - l->length(), n->length()));
+    if (s > net.length(*l)) {
+        if (const Lane* n = net.lane(next_))
+            return net.pointAt(*n, std::min(s - net.length(*l), net.length(*n)));
     }
-    return net.pointAt(*l, std::min(s, l->length()));
+    return net.pointAt(*l, std::min(s, net.length(*l)));
 }
 
 // Lane speed, slowed for the bend ahead, and stopping at the lane's end when it may not go on.
 float TrafficDriver::laneSpeed(const TrafficNetwork& net, float speedNow) const {
-    const TrafficLane* l = net.lane(lane_);
-    const TrafficLane* n = net.lane(next_);
+    const Lane* l = net.lane(lane_);
+    const Lane* n = net.lane(next_);
     float limit = l->speedLimit * speedFactor;
-    float toEnd = l->length() - s_;
+    float toEnd = net.length(*l) - s_;
     if (n)
         limit = std::min(limit, std::max(n->speedLimit * speedFactor, std::sqrt(2.0f * comfortBrake * toEnd) +
                                                                           n->speedLimit * speedFactor));
@@ -181,21 +182,21 @@ float TrafficDriver::laneSpeed(const TrafficNetwork& net, float speedNow) const 
     return limit;
 }
 
-bool TrafficDriver::mayEnter(const TrafficNetwork& net, const TrafficLane& from, float speedNow) const {
+bool TrafficDriver::mayEnter(const TrafficNetwork& net, const Lane& from, float speedNow) const {
     if (status == VehicleStatus::PoliceCar && chasing_) return true;
-    const TrafficLane* n = net.lane(next_);
+    const Lane* n = net.lane(next_);
     if (!n) return false;            // dead end: stop at its end
     if (from.junction) return true;  // already inside
-    float toLine = from.length() - s_ - halfLength;
-    Signal sig = net.signal(from, engine().clock().time);
-    if (sig == Signal::Red) return false;
-    // Amber: go only when too close to stop comfortably.
-    if (sig == Signal::Amber && toLine > speedNow * speedNow / (2.0f * comfortBrake)) return false;
+    float toLine = net.length(from) - s_ - halfLength;
+    SignalState sig = net.signal(from);
+    if (sig == SignalState::Red) return false;
+    // Amber: go only when too close to stop even braking hard; anyone further back stops.
+    if (sig == SignalState::Amber && toLine > speedNow * speedNow / (2.0f * hardBrake)) return false;
     if (n->junction && !n->to.empty()) {
         // Keep the box clear: the exit must have room for us.
         if (net.roomAtStart(n->to.front()) < kExitRoomNeeded) return false;
         // Nobody standing still inside the junction.
-        if (const TrafficJunction* j = net.junction(n->inJunction))
+        if (const Junction* j = net.junction(net.junctionOf(n->id)))
             for (int id : j->lanes)
                 for (const auto& o : net.occupants(id))
                     if (o.driver != this && std::abs(o.speed) < 1.0f) return false;
@@ -211,10 +212,10 @@ float TrafficDriver::obstacleSpeed(TrafficNetwork& net, float speedNow, const Ve
     };
     float limit = 1.0e9f;
     // The car ahead on my lane, then on the lane I am heading into.
-    const TrafficLane* l = net.lane(lane_);
+    const Lane* l = net.lane(lane_);
     std::optional<float> gap = net.gapAhead(lane_, s_, this);
     if (!gap && next_ >= 0) {
-        if (auto g = net.gapAhead(next_, -1.0f, this)) gap = l->length() - s_ + *g + 1.0f;
+        if (auto g = net.gapAhead(next_, -1.0f, this)) gap = net.length(*l) - s_ + *g + 1.0f;
     }
     if (gap) limit = speedFor(*gap - followDistance);
     // Whatever else stands in the way: pedestrians, the player, cars that are not in traffic.
@@ -257,7 +258,7 @@ void TrafficDriver::driveByAI(DrivingModel& m, TrafficNetwork& net, float dt) {
     Vec3 pos = transform().position();
     float v = m.forwardSpeed();
     followLanes(net, pos);
-    const TrafficLane* l = net.lane(lane_);
+    const Lane* l = net.lane(lane_);
     if (!l) {
         m.throttle = 0.0f;
         m.brake = 1.0f;

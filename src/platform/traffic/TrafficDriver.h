@@ -14,7 +14,7 @@ namespace vb {
 
 class DrivingModel;
 class TrafficNetwork;
-struct TrafficLane;
+struct Lane;
 
 class TrafficDriver : public Component {
 public:
@@ -35,6 +35,7 @@ public:
     float followDistance = 6.0f;  // centre to centre at a standstill behind another car
     float headway = 1.2f;         // seconds of gap kept per metre per second
     float comfortBrake = 3.0f;    // metres per second squared used to plan stops
+    float hardBrake = 6.0f;       // the hardest stop a driver makes for an amber light
     float castRadius = 0.8f;
     int obstacleLayers = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11);
     float blockedSeconds = 3.0f;
@@ -66,11 +67,11 @@ private:
     void driveByPlayer(DrivingModel& m);
     void updateDashboard(const DrivingModel& m);
     void followLanes(TrafficNetwork& net, const Vec3& pos);
-    int pickNext(const TrafficNetwork& net, const TrafficLane& lane);
+    int pickNext(const TrafficNetwork& net, const Lane& lane);
     Vec3 pointAhead(const TrafficNetwork& net, float distance) const;
     float laneSpeed(const TrafficNetwork& net, float speedNow) const;
     float obstacleSpeed(TrafficNetwork& net, float speedNow, const Vec3& heading, bool& castHit) const;
-    bool mayEnter(const TrafficNetwork& net, const TrafficLane& from, float speedNow) const;
+    bool mayEnter(const TrafficNetwork& net, const Lane& from, float speedNow) const;
     void steerTowards(DrivingModel& m, const Vec3& target, float speedNow);
     void leaveNetwork();
 

@@ -22,7 +22,7 @@ struct Streets {
         net = &makeGrid(world, spec);
     }
     TrafficDriver& car(int lane, float s, VehicleStatus status = VehicleStatus::AI) {
-        const TrafficLane& l = *net->lane(lane);
+        const Lane& l = *net->lane(lane);
         Vec3 p = net->pointAt(l, s) + Vec3(0, 0.8f, 0);
         Vec3 d = net->directionAt(l, s);
         DrivingModel& m = makeVehicle(world, p, DrivingKind::Car, glm::degrees(std::atan2(d.x, d.z)), status);
@@ -55,24 +55,23 @@ TEST(TrafficDriver, DrivesAKilometreThroughSixCrossingsOnItsLaneAndStopsAtRed) {
         travelled += glm::distance(p, last);
         last = p;
         if (i > 50) worstError = std::max(worstError, d.laneError());
-        const TrafficLane* l = st.net->lane(d.lane());
-        double now = st.world.engine().clock().time;
+        const Lane* l = st.net->lane(d.lane());
         if (d.lane() != lastLane) {
             if (l->junction) {
                 ++passes;
-                crossings.insert(l->inJunction);
+                crossings.insert(st.net->junctionOf(l->id));
             }
             lastLane = d.lane();
             frontOver = false;
         }
         // The moment the front bumper passes the stop line, the light must not be red.
-        if (!l->junction && !frontOver && d.laneS() + d.halfLength >= l->length()) {
+        if (!l->junction && !frontOver && d.laneS() + d.halfLength >= st.net->length(*l)) {
             frontOver = true;
-            if (st.net->signal(*l, now) == Signal::Red) ranARed = true;
+            if (st.net->signal(*l) == SignalState::Red) ranARed = true;
         }
         auto* m = d.entity().getComponent<DrivingModel>();
-        if (!l->junction && std::abs(m->forwardSpeed()) < 0.1f && l->length() - d.laneS() < 6.0f &&
-            st.net->signal(*l, now) == Signal::Red)
+        if (!l->junction && std::abs(m->forwardSpeed()) < 0.1f && st.net->length(*l) - d.laneS() < 6.0f &&
+            st.net->signal(*l) == SignalState::Red)
             stoppedAtRed = true;
     }
     EXPECT_GE(travelled, 1000.0f);
@@ -100,7 +99,7 @@ TEST(TrafficDriver, TwoCarsOnOneLaneNeverTouch) {
 TEST(TrafficDriver, BlockedCarBacksOutAndPassesTheObstacle) {
     Streets st;
     TrafficDriver& d = st.car(0, 5.0f);
-    const TrafficLane& lane = *st.net->lane(0);
+    const Lane& lane = *st.net->lane(0);
     Vec3 at = st.net->pointAt(lane, 60.0f);
     makeBlock(st.world, "BrokenDown", at + Vec3(0, 0.8f, 0), Vec3(2.0f, 1.5f, 4.4f), 9,
               math::lookRotation(st.net->directionAt(lane, 60.0f)));
@@ -138,7 +137,7 @@ TEST(TrafficDriver, BusyCrossingsKeepFlowing) {
     spec.spacing = 110.0f;
     Streets st(spec);
     std::vector<TrafficDriver*> cars;
-    for (const TrafficLane& l : st.net->lanes())
+    for (const Lane& l : st.net->lanes())
         if (!l.junction) {
             cars.push_back(&st.car(l.id, 10.0f));
             cars.push_back(&st.car(l.id, 40.0f));
@@ -150,8 +149,8 @@ TEST(TrafficDriver, BusyCrossingsKeepFlowing) {
         for (TrafficDriver* c : cars) {
             int lane = c->lane();
             if (lane != lastLane[c]) {
-                if (const TrafficLane* l = st.net->lane(lane); l && l->junction)
-                    passes[l->inJunction].push_back(st.world.engine().clock().time);
+                if (const Lane* l = st.net->lane(lane); l && l->junction)
+                    passes[st.net->junctionOf(l->id)].push_back(st.world.engine().clock().time);
                 lastLane[c] = lane;
             }
         }

@@ -2,6 +2,10 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
 namespace vb {
 
 namespace {
@@ -52,43 +56,55 @@ void buildTrafficGrid(TrafficNetwork& net, const TrafficGridSpec& g) {
         if (x + 1 < g.columns) link(c + 1);
         if (z + 1 < g.rows) link(c + g.columns);
     }
-    std::map<int, TrafficLane> lanes;
+    nlohmann::json lanes = nlohmann::json::object(), junctions = nlohmann::json::array();
+    auto xyz = [](const Vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); };
     float half = g.laneWidth * 0.5f;
+    std::map<int, std::pair<Vec3, Vec3>> ends;  // road lane id -> first and last point
     for (const Road& r : roads) {
-        TrafficLane l;
-        l.id = r.id;
-        l.width = g.laneWidth;
-        l.speedLimit = g.speedLimit;
         Vec3 side = rightOf(r.dir) * half;
-        l.points = {centre(r.from) + r.dir * g.junctionHalf + side,
-                    centre(r.to) - r.dir * g.junctionHalf + side};
-        l.signalJunction = r.to;
-        l.signalGroup = std::abs(r.dir.x) > 0.5f ? 0 : 1;
-        lanes[r.id] = l;
+        Vec3 a = centre(r.from) + r.dir * g.junctionHalf + side,
+             b = centre(r.to) - r.dir * g.junctionHalf + side;
+        ends[r.id] = {a, b};
+        lanes[std::to_string(r.id)] = {
+            {"id", r.id},
+            {"points", {xyz(a), xyz(b)}},
+            {"width", g.laneWidth},
+            {"speedLimit", g.speedLimit},
+            {"kind", "road"},
+            {"to", nlohmann::json::array()},
+            {"signal", {{"junction", r.to}, {"group", std::abs(r.dir.x) > 0.5f ? 0 : 1}}}};
     }
-    std::vector<TrafficJunction> junctions(static_cast<size_t>(crossings));
-    for (int c = 0; c < crossings; ++c) {
-        junctions[size_t(c)].id = c;
-        junctions[size_t(c)].center = centre(c);
-        junctions[size_t(c)].phases = {{0, g.green, g.amber}, {1, g.green, g.amber}};
-        junctions[size_t(c)].offset = float(c) * 4.0f;
-    }
+    std::vector<nlohmann::json> crossingLanes(static_cast<size_t>(crossings), nlohmann::json::array());
     for (const Road& in : roads)
         for (const Road& out : roads) {
             if (out.from != in.to || out.to == in.from) continue;
-            TrafficLane j;
-            j.id = nextId++;
-            j.width = g.laneWidth;
-            j.speedLimit = g.speedLimit * 0.7f;
-            j.junction = true;
-            j.points = bend(lanes[in.id].points.back(), in.dir, lanes[out.id].points.front(), out.dir);
-            j.to = {out.id};
-            lanes[in.id].to.push_back(j.id);
-            junctions[size_t(in.to)].lanes.push_back(j.id);
-            lanes[j.id] = j;
+            int id = nextId++;
+            nlohmann::json points = nlohmann::json::array();
+            for (const Vec3& p : bend(ends[in.id].second, in.dir, ends[out.id].first, out.dir))
+                points.push_back(xyz(p));
+            lanes[std::to_string(id)] = {{"id", id},
+                                         {"points", points},
+                                         {"width", g.laneWidth},
+                                         {"speedLimit", g.speedLimit * 0.7f},
+                                         {"kind", "junction"},
+                                         {"to", {out.id}}};
+            lanes[std::to_string(in.id)]["to"].push_back(id);
+            crossingLanes[size_t(in.to)].push_back(id);
         }
-    for (auto& [id, l] : lanes) net.addLane(std::move(l));
-    for (auto& j : junctions) net.addJunction(std::move(j));
+    for (int c = 0; c < crossings; ++c)
+        junctions.push_back({{"id", c},
+                             {"center", xyz(centre(c))},
+                             {"lanes", crossingLanes[size_t(c)]},
+                             {"phases",
+                              {{{"group", 0}, {"green", g.green}, {"amber", g.amber}},
+                               {{"group", 1}, {"green", g.green}, {"amber", g.amber}}}},
+                             {"offset", float(c) * 4.0f}});
+    nlohmann::json doc = {{"lanes", nlohmann::json::array()}, {"junctions", junctions}};
+    for (auto& [key, lane] : lanes.items()) doc["lanes"].push_back(lane);
+    std::string error;
+    std::shared_ptr<const LaneGraph> graph = LaneGraph::parse(doc.dump(), error);
+    if (!graph) log("street grid: " + error);
+    net.use(graph);
 }
 
 }  // namespace vb

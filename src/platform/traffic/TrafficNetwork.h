@@ -1,45 +1,17 @@
 #pragma once
-// The lanes traffic drives on, as the AI and the spawner query them: centre lines with arc length,
-// successors, signals at stop lines and the junctions' light phases, and which drivers are on which
-// lane right now (kept up to date by the drivers each physics step). The city's lane graph fills it.
+// The lanes traffic drives on, as the AI and the spawner query them: the city's lane graph with arc
+// lengths cached per lane, which junction each junction lane crosses, the lights at the stop lines,
+// and which drivers are on which lane right now (kept up to date by the drivers each physics step).
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/traffic/LaneGraph.h"
 
 namespace vb {
 
 class TrafficDriver;
-
-struct TrafficLane {
-    int id = 0;
-    std::vector<Vec3> points;  // centre line in driving order
-    float width = 3.5f;
-    float speedLimit = 13.9f;  // metres per second
-    bool junction = false;     // a lane inside a junction
-    std::vector<int> to;       // lanes it leads into
-    int signalJunction = -1;   // the junction whose lights govern this lane's stop line, if any
-    int signalGroup = 0;
-    int inJunction = -1;           // the junction this lane crosses, filled when the junction is added
-    std::vector<float> distances;  // arc length at each point, filled when added
-    float length() const { return distances.empty() ? 0.0f : distances.back(); }
-};
-
-struct SignalPhase {
-    int group = 0;
-    float green = 20.0f;
-    float amber = 3.0f;
-};
-
-struct TrafficJunction {
-    int id = 0;
-    Vec3 center{0.0f};
-    std::vector<int> lanes;
-    std::vector<SignalPhase> phases;
-    float offset = 0.0f;
-};
-
-enum class Signal { None, Green, Amber, Red };
 
 struct LanePosition {
     int lane = -1;
@@ -52,21 +24,24 @@ public:
     static void describe(TypeInfo<TrafficNetwork>& t);
     static TrafficNetwork* find(Engine& engine);
 
-    void addLane(TrafficLane lane);
-    void addJunction(TrafficJunction junction);
-    void clear();
+    Asset<LaneGraph> graph;  // the lanes file; code may hand a graph over with use()
 
-    const std::vector<TrafficLane>& lanes() const { return lanes_; }
-    const TrafficLane* lane(int id) const;
-    const TrafficJunction* junction(int id) const;
+    void use(std::shared_ptr<const LaneGraph> lanes);
+    const LaneGraph* lanesGraph() const { return graph_.get(); }
 
-    Vec3 pointAt(const TrafficLane& lane, float s) const;
-    Vec3 directionAt(const TrafficLane& lane, float s) const;
-    LanePosition project(const TrafficLane& lane, const Vec3& p) const;
+    const std::vector<Lane>& lanes() const;
+    const Lane* lane(int id) const;
+    const Junction* junction(int id) const;
+    float length(const Lane& lane) const;
+    int junctionOf(int laneId) const;  // the junction a junction lane crosses, -1 for road lanes
+
+    Vec3 pointAt(const Lane& lane, float s) const;
+    Vec3 directionAt(const Lane& lane, float s) const;
+    LanePosition project(const Lane& lane, const Vec3& p) const;
     LanePosition nearest(const Vec3& p, bool roadsOnly = false) const;
 
-    // The light at the end of a lane, at a point in game time.
-    Signal signal(const TrafficLane& lane, double time) const;
+    // The light at the end of a lane now (the schedule runs on the time since the scene loaded).
+    SignalState signal(const Lane& lane) const;
 
     // Occupancy: where every driver is, for keeping distance and keeping junctions clear.
     struct Occupant {
@@ -87,11 +62,12 @@ public:
     void onDestroy() override;
 
 private:
-    int index(int id) const;
-    std::vector<TrafficLane> lanes_;
-    std::vector<TrafficJunction> junctions_;
+    int slot(int id) const;
+    std::shared_ptr<const LaneGraph> graph_;
+    std::vector<int> slotById_;
+    std::vector<std::vector<float>> distances_;
+    std::vector<int> junctionOf_;
     std::vector<std::vector<Occupant>> occupancy_;
-    std::vector<int> indexById_;
 };
 
 }  // namespace vb

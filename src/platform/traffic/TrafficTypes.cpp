@@ -8,6 +8,7 @@
 #include "platform/traffic/DrivingModel.h"
 #include "platform/traffic/PopulationSpawner.h"
 #include "platform/traffic/TrafficDriver.h"
+#include "platform/traffic/TrafficLight.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "platform/traffic/VehicleChaseCamera.h"
 #include "platform/traffic/VehicleInputHub.h"
@@ -32,6 +33,7 @@ void registerTrafficTypes(Registry& registry) {
     registry.add<VehicleChaseCamera>();
     registry.add<VehicleInputHub>();
     registry.add<PopulationSpawner>();
+    registry.add<TrafficLight>();
 }
 
 }  // namespace vb
