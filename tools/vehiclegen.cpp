@@ -2,11 +2,16 @@
 // wheels as their own entities (the raycast vehicle spins and steers them), head and tail lights,
 // a door and boarding points where the driver gets in, and the driving settings of each kind.
 //
-//   vehiclegen assets/templates/vehicles          writes the templates
-//   vehiclegen --check assets/templates/vehicles  exits 1, naming the file, if any differs
+// With the city's lane graph it also writes the street traffic of the open world: cars driving on
+// the lanes and cars parked along the kerbs around where play starts.
+//
+//   vehiclegen assets          writes assets/templates/vehicles/
+//   vehiclegen --check assets  exits 1, naming the file, if any differs
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -345,6 +350,82 @@ std::vector<std::pair<std::string, json>> everything() {
             {"helicopter.json", helicopter()}};
 }
 
+// Where the open world's play starts; traffic is placed around it.
+constexpr float kStartX = -74.0f, kStartZ = 4.0f;
+constexpr float kDrivingRadius = 160.0f, kParkedRadius = 200.0f, kKerbRadius = 120.0f;
+constexpr int kMaxDriving = 20, kMaxParked = 30, kMaxKerb = 24;
+
+bool near(float x, float z, float radius) {
+    return (x - kStartX) * (x - kStartX) + (z - kStartZ) * (z - kStartZ) <= radius * radius;
+}
+
+// Point and heading (degrees of yaw) at arc length s along a lane's centre line.
+std::pair<json, float> along(const json& points, float s) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        float ax = points[i - 1][0], az = points[i - 1][2], bx = points[i][0], bz = points[i][2];
+        float len = std::hypot(bx - ax, bz - az);
+        if (s <= len || i + 1 == points.size()) {
+            float t = len > 0.0f ? std::min(1.0f, s / len) : 0.0f;
+            float yaw = std::atan2(bx - ax, bz - az) * 57.29578f;
+            return {vec(ax + (bx - ax) * t, float(points[i - 1][1]) + 0.4f, az + (bz - az) * t), yaw};
+        }
+        s -= len;
+    }
+    return {vec(0, 0, 0), 0.0f};
+}
+
+json streetTraffic(const json& lanes) {
+    static const char* kDriving[] = {"sedan", "taxi", "van", "sedan", "motorbike"};
+    static const char* kParked[] = {"sedan", "van", "taxi"};
+    json entities = json::array({{{"id", "root"}, {"name", "StreetTraffic"}}});
+    std::map<int, const json*> byId;
+    for (const json& l : lanes["lanes"]) byId[l["id"].get<int>()] = &l;
+    int driving = 0, parked = 0;
+    for (const json& spawn : lanes["vehicleSpawns"]) {
+        auto it = byId.find(spawn["lane"].get<int>());
+        if (it == byId.end() || driving >= kMaxDriving) continue;
+        auto [at, yaw] = along((*it->second)["points"], spawn["s"].get<float>());
+        if (!near(at[0], at[2], kDrivingRadius)) continue;
+        entities.push_back(
+            {{"id", "driving" + std::to_string(driving)},
+             {"template", std::string("templates/vehicles/") + kDriving[driving % 5] + ".json"},
+             {"parent", "#root"},
+             {"position", at},
+             {"rotation", vec(0, yaw, 0)}});
+        ++driving;
+    }
+    for (const json& spot : lanes["parking"]) {
+        if (parked >= kMaxParked) break;
+        const json& p = spot["position"];
+        if (!near(p[0], p[2], kParkedRadius)) continue;
+        entities.push_back({{"id", "parked" + std::to_string(parked)},
+                            {"template", std::string("templates/vehicles/") + kParked[parked % 3] + ".json"},
+                            {"parent", "#root"},
+                            {"position", vec(p[0], float(p[1]) + 0.4f, p[2])},
+                            {"rotation", vec(0, spot["yaw"].get<float>(), 0)},
+                            {"overrides", {{"root", {{"TrafficDriver", {{"status", "EmptyOff"}}}}}}}});
+        ++parked;
+    }
+    // Cars left at the kerb: beside the driving lanes near the start, one every few lanes.
+    int kerb = 0;
+    for (const json& l : lanes["lanes"]) {
+        if (kerb >= kMaxKerb || l["kind"] != "road" || l["id"].get<int>() % 3 != 0) continue;
+        auto [at, yaw] = along(l["points"], 14.0f);
+        if (!near(at[0], at[2], kKerbRadius)) continue;
+        float side = l["width"].get<float>() * 0.5f + 1.25f, rad = yaw / 57.29578f;
+        at[0] = at[0].get<float>() + std::cos(rad) * side;  // to the right of the driving direction
+        at[2] = at[2].get<float>() - std::sin(rad) * side;
+        entities.push_back({{"id", "kerb" + std::to_string(kerb)},
+                            {"template", std::string("templates/vehicles/") + kParked[kerb % 3] + ".json"},
+                            {"parent", "#root"},
+                            {"position", at},
+                            {"rotation", vec(0, yaw, 0)},
+                            {"overrides", {{"root", {{"TrafficDriver", {{"status", "EmptyOff"}}}}}}}});
+        ++kerb;
+    }
+    return {{"entities", entities}};
+}
+
 std::string text(const json& j) {
     return j.dump(1) + "\n";
 }
@@ -354,12 +435,16 @@ std::string text(const json& j) {
 int main(int argc, char** argv) {
     bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: vehiclegen [--check] OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: vehiclegen [--check] ASSETS_FOLDER\n");
         return 2;
     }
-    fs::path folder = argv[argc - 1];
+    fs::path assets = argv[argc - 1];
+    fs::path folder = assets / "templates" / "vehicles";
+    auto files = everything();
+    std::ifstream lanesFile(assets / "city" / "lanes.json");
+    if (lanesFile) files.push_back({"street_traffic.json", streetTraffic(json::parse(lanesFile))});
     int differences = 0;
-    for (auto& [name, doc] : everything()) {
+    for (auto& [name, doc] : files) {
         fs::path path = folder / name;
         std::string want = text(doc);
         if (check) {

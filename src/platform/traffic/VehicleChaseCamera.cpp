@@ -6,6 +6,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 
 namespace vb {
 
@@ -29,9 +30,15 @@ void VehicleChaseCamera::NextView() {
     view_ = view_ + 1 >= count ? -1 : view_ + 1;
 }
 
+// A camera on the same entity shows the chase view only while the chase camera is on.
 void VehicleChaseCamera::onActivate() {
     placed_ = false;
     sampled_ = nullptr;
+    if (auto* c = entity().getComponent<Camera>()) c->enabled(true);
+}
+
+void VehicleChaseCamera::onDeactivate() {
+    if (auto* c = entity().getComponent<Camera>()) c->enabled(false);
 }
 
 void VehicleChaseCamera::sampleTarget(Entity& t) {

@@ -33,6 +33,7 @@ public:
     Vec3 desiredPosition(const Vec3& targetPosition, const Quat& targetRotation) const;
 
     void onActivate() override;
+    void onDeactivate() override;
     void onPhysicsStep() override;
     void onLateFrame() override;
 
