@@ -3,6 +3,7 @@
 #include "missions/zones/testkit/ZoneTestKit.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/traffic/TrafficTypes.h"
+#include "vehicles/VehiclesTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -14,9 +15,10 @@ namespace {
 std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
-    // The city under the missions: its walkways and its traffic lights.
+    // The city under the missions: its walkways, its traffic lights and its street traffic.
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
+    types.push_back(registerVehiclesTypes);
     return types;
 }
 
