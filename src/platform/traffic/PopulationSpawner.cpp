@@ -59,8 +59,8 @@ bool PopulationSpawner::goodDistance(const Vec3& p, const Vec3& viewer) const {
 }
 
 bool PopulationSpawner::vehicleRoom(const Vec3& p) const {
-    for (const auto& list : {tracked_[0], tracked_[3]})
-        for (const Ref<Entity>& r : list)
+    for (PopulationKind kind : {PopulationKind::Vehicle, PopulationKind::PoliceVehicle})
+        for (const Ref<Entity>& r : tracked_[size_t(kind)])
             if (Entity* e = r.get(); e && flatDistance(e->transform().position(), p) < vehicleSpacing)
                 return false;
     PhysicsWorld* world = PhysicsWorld::of(engine());
