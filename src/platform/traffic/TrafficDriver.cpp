@@ -224,16 +224,17 @@ float TrafficDriver::obstacleSpeed(TrafficNetwork& net, float speedNow, const Ve
         Vec3 from = transform().position() + Vec3(0, 0.8f, 0) +
                     transform().forward() * (halfLength + castRadius + 0.2f);
         float reach = 4.0f + std::abs(speedNow) * 1.6f;
-        for (const RaycastHit& hit : world->sphereCastAll(from, castRadius, heading, reach,
-                                                          uint32_t(obstacleLayers), QueryTriggers::Ignore)) {
-            Entity* e = hit.entity();
-            if (!e || &e->root() == &entity().root()) continue;
-            limit = std::min(limit, speedFor(hit.distance - 1.5f));
-            // Traffic ahead moves on by itself; anything else may hold us for good.
-            auto* other = e->root().getComponent<TrafficDriver>();
-            castHit =
-                !other || (other->status != VehicleStatus::AI && other->status != VehicleStatus::PoliceCar);
-            break;
+        // The nearest hit only: the cast starts ahead of our own bumper, so it cannot be us.
+        if (auto hit = world->sphereCast(from, castRadius, heading, reach, uint32_t(obstacleLayers),
+                                         QueryTriggers::Ignore)) {
+            Entity* e = hit->entity();
+            if (e && &e->root() != &entity().root()) {
+                limit = std::min(limit, speedFor(hit->distance - 1.5f));
+                // Traffic ahead moves on by itself; anything else may hold us for good.
+                auto* other = e->root().getComponent<TrafficDriver>();
+                castHit = !other ||
+                          (other->status != VehicleStatus::AI && other->status != VehicleStatus::PoliceCar);
+            }
         }
     }
     return limit;
