@@ -19,6 +19,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "state/StateTypes.h"
+#include "vehicles/VehiclesTypes.h"
 
 namespace vb {
 
@@ -43,6 +44,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerAdsTypes,
         ::registerFrontendTypes,
         ::registerFrontendScreenTypes,
+        ::registerVehiclesTypes,
     };
 }
 

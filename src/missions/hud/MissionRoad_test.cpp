@@ -6,6 +6,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
 using namespace testkit;
@@ -16,9 +17,10 @@ std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);  // the player
-    // The city under the missions: its walkways and its traffic lights.
+    // The city under the missions: its walkways, its traffic lights and its street traffic.
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
+    types.push_back(registerVehiclesTypes);
     return types;
 }
 

@@ -117,6 +117,11 @@ float RaycastVehicle::suspensionLength(int wheel) const {
     return state_->vehicle->getWheelInfo(wheel).m_raycastInfo.m_suspensionLength;
 }
 
+float RaycastVehicle::wheelSkid(int wheel) const {
+    if (!state_ || !state_->vehicle || wheel < 0 || wheel >= state_->vehicle->getNumWheels()) return 1.0f;
+    return state_->vehicle->getWheelInfo(wheel).m_skidInfo;
+}
+
 // ---- in the world -----------------------------------------------------------------------------------
 
 void PhysicsScene::vehicleChanged(RaycastVehicle& v, bool destroyed) {

@@ -49,6 +49,8 @@ public:
     int wheelCount() const { return static_cast<int>(wheels.size()); }
     bool wheelOnGround(int wheel) const;
     float suspensionLength(int wheel) const;
+    // 1 while the tyre grips, lower the more it slides (for skid sounds and marks).
+    float wheelSkid(int wheel) const;
     // Rebuilds the wheels from the settings (after changing them by code).
     void rebuild();
 

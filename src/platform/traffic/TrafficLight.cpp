@@ -1,5 +1,7 @@
 #include "platform/traffic/TrafficLight.h"
 
+#include "platform/core/TypeInfo.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
