@@ -6,10 +6,10 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 
@@ -46,8 +46,8 @@ void BM_FrameDispatch(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) engine.createEntity("e").addComponent<EmptyFrame>();
     engine.step(1.0f / 60);
     for (auto _ : state) engine.step(1.0f / 60);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
 
@@ -59,8 +59,8 @@ void BM_SequenceResume(benchmark::State& state) {
     }
     engine.step(1.0f / 60);
     for (auto _ : state) engine.step(1.0f / 60);
-    state.counters["ns_per_sequence"] =
-        benchmark::Counter(double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sequence"] = benchmark::Counter(
+        double(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceResume)->Unit(benchmark::kMicrosecond);
 

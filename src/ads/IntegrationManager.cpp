@@ -5,8 +5,8 @@
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/scene/SceneManager.h"
 
 namespace {
 constexpr int kMainMenuBuildIndex = 1;
@@ -200,10 +200,10 @@ const std::vector<std::vector<IntegrationManager::adRequest>>& IntegrationManage
         const std::vector<A> kavellFirst{A::Kavell, A::Applovin, A::Chartboost};
         const std::vector<A> chartboostFirst{A::Chartboost, A::Applovin, A::Kavell};
         const std::pair<EventName, const std::vector<A>*> rows[] = {
-            {EventName::OnLoading, &kavellFirst},      {EventName::OnHomeButton, &kavellFirst},
-            {EventName::OnNextButton, &kavellFirst},   {EventName::OnReplayButton, &kavellFirst},
-            {EventName::OnGamePause, &kavellFirst},    {EventName::OnGameFail, &kavellFirst},
-            {EventName::OnGameComplete, &kavellFirst}, {EventName::OnMoreGames, &chartboostFirst},
+            {EventName::OnLoading, &kavellFirst},        {EventName::OnHomeButton, &kavellFirst},
+            {EventName::OnNextButton, &kavellFirst},     {EventName::OnReplayButton, &kavellFirst},
+            {EventName::OnGamePause, &kavellFirst},      {EventName::OnGameFail, &kavellFirst},
+            {EventName::OnGameComplete, &kavellFirst},   {EventName::OnMoreGames, &chartboostFirst},
             {EventName::OnExitScreen, &chartboostFirst}, {EventName::OnSettingsScreen, &kavellFirst},
         };
         // Indexed by event value; an event without a row has an empty list.

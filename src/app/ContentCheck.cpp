@@ -5,9 +5,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Registrations.h"
+#include "platform/content/ContentChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeDesc.h"
-#include "platform/content/ContentChecker.h"
 
 namespace vb {
 

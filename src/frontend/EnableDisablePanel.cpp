@@ -1,8 +1,8 @@
 #include "frontend/EnableDisablePanel.h"
 
 #include "platform/core/Log.h"
-#include "platform/ui/Image.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/ui/Image.h"
 
 void EnableDisablePanel::describe(vb::TypeInfo<EnableDisablePanel>& t) {
     t.method("Hide", &EnableDisablePanel::Hide);

@@ -6,7 +6,6 @@
 
 #include "ads/IntegrationManager.h"
 #include "frontend/SceneLoading.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/Shopping.h"
 #include "frontend/UILevelSelection.h"
 #include "frontend/UILoading.h"
@@ -16,6 +15,7 @@
 #include "frontend/UIStore.h"
 #include "frontend/UIStoreSubCategory.h"
 #include "frontend/WeaponStore.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "platform/adnetworks/AdNetworks.h"
 #include "platform/ui/UiSystem.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
 #include "state/Balances.h"
+#include "state/GameConfiguration.h"
 
 void GameStoreManager::describe(vb::TypeInfo<GameStoreManager>&) {}
 

@@ -2,8 +2,8 @@
 
 #include "frontend/FrontendWidgets.h"
 #include "frontend/UILevelSelection.h"
-#include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/GameConfiguration.h"
 
 void ItemGameLevel::describe(vb::TypeInfo<ItemGameLevel>& t) {
     t.field("btn_Level", &ItemGameLevel::btn_Level)

@@ -5,9 +5,9 @@
 #include "frontend/LoadNewSceneStart.h"
 #include "frontend/Loading.h"
 #include "frontend/SceneLoading.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UILevelSelection.h"
 #include "frontend/UILoading.h"
+#include "frontend/testkit/ScreenTestKit.h"
 
 using testkit::ScreenTestWorld;
 

@@ -1,7 +1,7 @@
 #include "frontend/LoadNewSceneStart.h"
 
-#include "platform/scene/SceneManager.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/scene/SceneManager.h"
 
 void LoadNewSceneStart::describe(vb::TypeInfo<LoadNewSceneStart>& t) {
     t.field("SceneName", &LoadNewSceneStart::SceneName)

@@ -3,9 +3,9 @@
 
 #include "frontend/AlertBox.h"
 #include "frontend/EnableDisablePanel.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIController.h"
 #include "frontend/UILoading.h"
+#include "frontend/testkit/ScreenTestKit.h"
 
 using testkit::ScreenTestWorld;
 

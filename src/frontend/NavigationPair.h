@@ -2,8 +2,8 @@
 // A button on a screen and the screen it leads to.
 #include "frontend/UITypes.h"
 #include "platform/core/Codec.h"
-#include "platform/ui/Button.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/ui/Button.h"
 
 struct NavigationPair {
     vb::Ref<vb::Button> button;

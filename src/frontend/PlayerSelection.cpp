@@ -4,9 +4,9 @@
 
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Log.h"
-#include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
 #include "state/Balances.h"
+#include "state/GameConfiguration.h"
 
 void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
     t.field("buyBtn", &PlayerSelection::buyBtn)

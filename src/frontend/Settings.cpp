@@ -1,8 +1,8 @@
 #include "frontend/Settings.h"
 
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/ToggleGroup.h"
 #include "state/GameConfiguration.h"
-#include "platform/core/TypeInfo.h"
 #include "state/PrefKeys.h"
 
 void Settings::describe(vb::TypeInfo<Settings>& t) {

@@ -4,10 +4,10 @@
 
 #include "frontend/FrontendWidgets.h"
 #include "platform/core/Log.h"
-#include "state/EventHandlers.h"
-#include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
 #include "state/Balances.h"
+#include "state/EventHandlers.h"
+#include "state/GameConfiguration.h"
 #include "state/PrefKeys.h"
 
 void Shopping::PlayerItem::describe(vb::RecordInfo<PlayerItem>& r) {

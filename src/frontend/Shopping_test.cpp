@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/PlayerSelection.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/Shopping.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "state/EventHandlers.h"
 
 using testkit::ScreenTestWorld;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/RectTransform.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/ui/RectTransform.h"
 
 void ShowcaseGrid::describe(vb::TypeInfo<ShowcaseGrid>& t) {
     t.field("cellSize", &ShowcaseGrid::cellSize)

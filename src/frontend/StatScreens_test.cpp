@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/MainMenu.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/Settings.h"
 #include "frontend/Statististics.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "platform/scene/SceneManager.h"
 #include "state/EventHandlers.h"
 

@@ -1,9 +1,9 @@
 #include "frontend/Statististics.h"
 
 #include "frontend/FrontendWidgets.h"
+#include "platform/core/TypeInfo.h"
 #include "state/ClockText.h"
 #include "state/EventHandlers.h"
-#include "platform/core/TypeInfo.h"
 
 void Statististics::describe(vb::TypeInfo<Statististics>& t) {
     t.inherit<UIBaseScreen>()

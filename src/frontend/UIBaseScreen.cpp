@@ -4,10 +4,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/SceneManager.h"
 #include "state/EventHandlers.h"
 #include "state/GameConfiguration.h"
-#include "platform/core/TypeInfo.h"
 #include "state/PrefKeys.h"
 
 namespace {

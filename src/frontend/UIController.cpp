@@ -2,8 +2,8 @@
 
 #include "frontend/AlertBox.h"
 #include "platform/core/Log.h"
-#include "platform/scene/SceneBuilder.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/scene/SceneBuilder.h"
 
 void UIController::describe(vb::TypeInfo<UIController>& t) {
     t.field("AlertBoxPanel", &UIController::AlertBoxPanel)

@@ -1,9 +1,9 @@
 #include "frontend/UIElementAnimationController.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/core/TypeInfo.h"
 
 void UIElementAnimationController::describe(vb::TypeInfo<UIElementAnimationController>& t) {
     t.field("startPos", &UIElementAnimationController::startPos)

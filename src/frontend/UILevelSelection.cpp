@@ -4,9 +4,9 @@
 #include "frontend/UILoading.h"
 #include "frontend/UIManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/SceneBuilder.h"
 #include "state/GameConfiguration.h"
-#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kFadeTime = 0.15f;

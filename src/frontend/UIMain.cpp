@@ -4,10 +4,10 @@
 #include "frontend/FrontendWidgets.h"
 #include "frontend/UIManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/os/OsServices.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/GameConfiguration.h"
-#include "platform/core/TypeInfo.h"
 #include "state/PrefKeys.h"
 
 namespace {

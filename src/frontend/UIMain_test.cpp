@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/IntegrationManager.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIMain.h"
 #include "frontend/UIManager.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "platform/adnetworks/AdNetworks.h"
 
 using testkit::ScreenTestWorld;

@@ -1,9 +1,9 @@
 #include "frontend/UIManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
 #include "state/GameConfiguration.h"
-#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kDimTime = 0.15f;

@@ -2,9 +2,9 @@
 
 #include "frontend/Approach.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/TypeInfo.h"
 
 void UIPopup::describe(vb::TypeInfo<UIPopup>& t) {
     t.field("visibility", &UIPopup::visibility)

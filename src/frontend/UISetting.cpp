@@ -3,9 +3,9 @@
 #include "frontend/FrontendWidgets.h"
 #include "frontend/UIManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/Image.h"
 #include "state/GameConfiguration.h"
-#include "platform/core/TypeInfo.h"
 
 namespace {
 const std::string kPlaySoundsKey = "PlaySounds";

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/Rotate.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIManager.h"
 #include "frontend/UISetting.h"
 #include "frontend/repeatBackground.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/MeshRenderer.h"
 

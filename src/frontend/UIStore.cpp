@@ -2,9 +2,9 @@
 
 #include "frontend/UIStoreSubCategory.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/SceneBuilder.h"
 #include "state/GameConfiguration.h"
-#include "platform/core/TypeInfo.h"
 
 void UIStore::describe(vb::TypeInfo<UIStore>& t) {
     t.field("mainCategories", &UIStore::mainCategories)

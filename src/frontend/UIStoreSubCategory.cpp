@@ -3,8 +3,8 @@
 #include "frontend/FrontendWidgets.h"
 #include "frontend/GameStoreManager.h"
 #include "frontend/UIManager.h"
-#include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/GameConfiguration.h"
 
 void UIStoreSubCategory::describe(vb::TypeInfo<UIStoreSubCategory>& t) {
     t.field("txt_Tittle", &UIStoreSubCategory::txt_Tittle)

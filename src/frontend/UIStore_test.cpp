@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/GameStoreManager.h"
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UIStore.h"
 #include "frontend/UIStoreSubCategory.h"
+#include "frontend/testkit/ScreenTestKit.h"
 
 using testkit::ScreenTestWorld;
 

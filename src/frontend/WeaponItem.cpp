@@ -2,8 +2,8 @@
 
 #include "frontend/FrontendWidgets.h"
 #include "frontend/WeaponStore.h"
-#include "state/GameConfiguration.h"
 #include "platform/core/TypeInfo.h"
+#include "state/GameConfiguration.h"
 
 void WeaponItem::describe(vb::TypeInfo<WeaponItem>& t) {
     t.field("img_Weapon", &WeaponItem::img_Weapon)

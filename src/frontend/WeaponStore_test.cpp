@@ -2,10 +2,10 @@
 // and the next button into the loading screen.
 #include <gtest/gtest.h>
 
-#include "frontend/testkit/ScreenTestKit.h"
 #include "frontend/UILoading.h"
 #include "frontend/UIManager.h"
 #include "frontend/WeaponStore.h"
+#include "frontend/testkit/ScreenTestKit.h"
 #include "platform/scene/SceneBuilder.h"
 
 using testkit::ScreenTestWorld;

@@ -1,8 +1,8 @@
 #include "state/SoundController.h"
 
 #include "platform/core/Log.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 namespace {

@@ -20,8 +20,14 @@ inline Json material(const char* color, const char* texture = nullptr, float su 
     return m;
 }
 
+// The city's pieces stand still, so they are drawn from the renderer's static batches; what moves or
+// changes its look (lamps, props that break) is marked otherwise where it is made.
 inline Json renderer(const char* mesh, Json mat) {
-    return {{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", std::move(mat)}};
+    return {{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", std::move(mat)}, {"isStatic", true}};
+}
+
+inline void notStatic(Json& entity) {
+    entity["components"][0].erase("isStatic");
 }
 
 inline Json box(float cx, float cy, float cz, float sx, float sy, float sz) {

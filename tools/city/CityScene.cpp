@@ -48,6 +48,7 @@ struct BlockWriter {
         Json& e = doc.shape(id("prop"), name, "props", mesh, x, kKerb + h * 0.5f, z, sx, sy, sz,
                             material(color), yaw);
         e["tag"] = tag;
+        notStatic(e);
         e["components"].push_back(
             {{"type", "BoxCollider"}, {"size", vec(1, std::string(mesh) == "Cylinder" ? 2.0f : 1.0f, 1)}});
     }
@@ -345,8 +346,8 @@ struct RoadWriter {
                   material("#1E1F21"));
         const float ys[] = {4.3f, 3.9f, 3.5f};
         for (int k = 0; k < 3; ++k)
-            doc.shape(root + names[k], "Lamp", root, "Box", 0, ys[k], 0.19f, 0.28f, 0.28f, 0.06f,
-                      material("#1F1F1F"));
+            notStatic(doc.shape(root + names[k], "Lamp", root, "Box", 0, ys[k], 0.19f, 0.28f, 0.28f, 0.06f,
+                                material("#1F1F1F")));
     }
 
     Json file(const Json& lanes) {

@@ -11,7 +11,6 @@
 
 #include "Body.h"
 #include "Clips.h"
-#include "platform/core/TypeInfo.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"

@@ -1,8 +1,8 @@
 #include "missions/call/UICallMission.h"
 
 #include "missions/call/ScreenWidgets.h"
-#include "state/ClockText.h"
 #include "platform/core/TypeInfo.h"
+#include "state/ClockText.h"
 
 void UICallMission::describe(vb::TypeInfo<UICallMission>& t) {
     t.field("MessageBox", &UICallMission::MessageBox)

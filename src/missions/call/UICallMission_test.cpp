@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "missions/call/MissionCallTypes.h"
-#include "platform/testing/TestWorld.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/testing/TestWorld.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "missions/call/Letters.h"
 #include "missions/call/ScreenWidgets.h"
 #include "platform/core/Log.h"
-#include "platform/math/Random.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/math/Random.h"
 
 namespace {
 constexpr const char* kTyping = "TypeCall";

@@ -5,8 +5,8 @@
 #include "missions/call/ScreenWidgets.h"
 #include "missions/zones/MissionPoint.h"
 #include "platform/core/Log.h"
-#include "state/ClockText.h"
 #include "platform/core/TypeInfo.h"
+#include "state/ClockText.h"
 
 void UIGamePlayManager::describe(vb::TypeInfo<UIGamePlayManager>& t) {
     t.field("CashTxt", &UIGamePlayManager::CashTxt)

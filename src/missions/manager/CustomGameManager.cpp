@@ -6,10 +6,10 @@
 
 #include "frontend/PlayerSelection.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/core/TypeInfo.h"
 #include "state/Balances.h"
 #include "state/PrefKeys.h"
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "missions/manager/MissionManagerTypes.h"
-#include "platform/testing/TestWorld.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/testing/TestWorld.h"
 
 using namespace vb;
 using Velbrook::Level;

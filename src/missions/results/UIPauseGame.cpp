@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "missions/call/ScreenWidgets.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "state/PrefKeys.h"
 
 namespace {

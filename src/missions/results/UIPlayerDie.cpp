@@ -3,8 +3,8 @@
 #include "missions/call/MissionCash.h"
 #include "missions/call/ScreenWidgets.h"
 #include "missions/results/DescriptionTyping.h"
-#include "state/ClockText.h"
 #include "platform/core/TypeInfo.h"
+#include "state/ClockText.h"
 
 void UIPlayerDie::describe(vb::TypeInfo<UIPlayerDie>& t) {
     t.field("timeToPay", &UIPlayerDie::timeToPay)

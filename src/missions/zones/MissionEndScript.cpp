@@ -2,9 +2,9 @@
 
 #include "missions/manager/CustomGameManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneBuilder.h"
-#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr float kCompletionDelay = 2.0f;

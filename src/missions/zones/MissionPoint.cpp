@@ -1,8 +1,8 @@
 #include "missions/zones/MissionPoint.h"
 
 #include "missions/manager/CustomGameManager.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 bool isPlayer(const vb::Collider& other) {

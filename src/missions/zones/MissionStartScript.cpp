@@ -3,9 +3,9 @@
 #include "missions/manager/CustomGameManager.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/TypeInfo.h"
 
 namespace {
 constexpr int kWalkingPassengers = 3;

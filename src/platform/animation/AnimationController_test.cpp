@@ -6,8 +6,8 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/HumanoidRig.h"
-#include "platform/testing/TestWorld.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/testing/TestWorld.h"
 
 using namespace vb;
 

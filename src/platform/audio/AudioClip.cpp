@@ -11,11 +11,16 @@ namespace vb {
 
 float AudioClip::length() const {
     if (channels <= 0 || sampleRate <= 0) return 0.0f;
-    return static_cast<float>(samples.size() / static_cast<size_t>(channels)) / static_cast<float>(sampleRate);
+    return static_cast<float>(samples.size() / static_cast<size_t>(channels)) /
+           static_cast<float>(sampleRate);
 }
 
-static uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-static uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+static uint32_t le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+static uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 bool AudioClip::decodeWav(const std::vector<uint8_t>& b, AudioClip& out, std::string& error) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {

@@ -19,7 +19,9 @@ void AudioSource::describe(TypeInfo<AudioSource>& t) {
         .method("Stop", &AudioSource::Stop);
 }
 
-static AudioOutput& output(Engine& e) { return e.system<AudioSystem>()->output(); }
+static AudioOutput& output(Engine& e) {
+    return e.system<AudioSystem>()->output();
+}
 
 void AudioSource::play() {
     if (!clip) return;

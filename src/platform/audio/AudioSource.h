@@ -22,7 +22,7 @@ public:
     void stop();
     bool isPlaying() const { return playing_ || oneShotLeft_ > 0.0f; }
     bool playingClip() const { return playing_; }  // the source's own clip, one-shots aside
-    float time() const { return position_; }  // seconds into the clip
+    float time() const { return position_; }       // seconds into the clip
 
     void onActivate() override;
     void onDeactivate() override;

@@ -19,7 +19,21 @@ public:
     std::vector<std::string> check(const std::filesystem::path& file) const;
 
 private:
-    enum class Kind { Scene, BuildList, Animator, Layers, Ads, App, Input, Lanes, CityMap, Model, Sound, Image, Unknown };
+    enum class Kind {
+        Scene,
+        BuildList,
+        Animator,
+        Layers,
+        Ads,
+        App,
+        Input,
+        Lanes,
+        CityMap,
+        Model,
+        Sound,
+        Image,
+        Unknown
+    };
     static Kind kindOf(const std::string& underAssets, const std::filesystem::path& file);
     std::string underAssets(const std::filesystem::path& file) const;
     std::vector<std::string> checkBuildList(const std::filesystem::path& file,

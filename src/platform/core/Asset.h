@@ -24,7 +24,8 @@ template <class T>
 class Asset {
 public:
     Asset() = default;
-    Asset(std::shared_ptr<const T> value, std::string path) : value_(std::move(value)), path_(std::move(path)) {}
+    Asset(std::shared_ptr<const T> value, std::string path)
+        : value_(std::move(value)), path_(std::move(path)) {}
     const T* get() const { return value_.get(); }
     const T* operator->() const { return value_.get(); }
     const T& operator*() const { return *value_; }

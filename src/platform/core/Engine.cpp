@@ -18,10 +18,7 @@ Engine& Engine::current() {
 }
 
 Engine::Engine(EngineOptions options, const std::vector<RegisterFn>& registrations)
-    : options_(std::move(options)),
-      assets_(options_.assetsDir),
-      invoker_(clock_),
-      scheduler_(clock_) {
+    : options_(std::move(options)), assets_(options_.assetsDir), invoker_(clock_), scheduler_(clock_) {
     previous_ = current_;
     current_ = this;
     ObjectTable::makeCurrent(&objects_);
@@ -104,8 +101,10 @@ void Engine::collectTransitions(Entity& top, bool parentActive, std::vector<Comp
         e->activeInHierarchy_ = active;
         for (auto& c : e->components_) {
             if (c->destroyed_) continue;
-            if (active) activated.push_back(c.get());
-            else if (c->live_) deactivated.push_back(c.get());
+            if (active)
+                activated.push_back(c.get());
+            else if (c->live_)
+                deactivated.push_back(c.get());
         }
         if (!active) wentInactive.push_back(e);
         for (auto child = e->children_.rbegin(); child != e->children_.rend(); ++child)
@@ -149,7 +148,9 @@ void Engine::deactivate(Component& c) {
     c.onDeactivate();
 }
 
-void Engine::keepAcrossLoads(Entity& entity) { entity.root().kept_ = true; }
+void Engine::keepAcrossLoads(Entity& entity) {
+    entity.root().kept_ = true;
+}
 
 void Engine::goLive(const std::vector<Entity*>& built) {
     // Roots of the load are those whose parent was not built with them.
@@ -183,7 +184,8 @@ static void collectSubtree(Entity& top, std::vector<Entity*>& out) {
         Entity* e = pending.back();
         pending.pop_back();
         out.push_back(e);
-        for (auto child = e->children().rbegin(); child != e->children().rend(); ++child) pending.push_back(*child);
+        for (auto child = e->children().rbegin(); child != e->children().rend(); ++child)
+            pending.push_back(*child);
     }
 }
 
@@ -303,7 +305,8 @@ void Engine::runFirstRuns() {
     pending.swap(pendingFirstRun_);
     std::vector<Component*> ready;
     for (auto& ref : pending)
-        if (Component* c = ref.get(); c && c->live_ && !c->firstRunDone_ && !c->destroyed_) ready.push_back(c);
+        if (Component* c = ref.get(); c && c->live_ && !c->firstRunDone_ && !c->destroyed_)
+            ready.push_back(c);
     std::stable_sort(ready.begin(), ready.end(),
                      [](Component* a, Component* b) { return a->type_->order < b->type_->order; });
     for (Component* c : ready) {
@@ -358,7 +361,9 @@ void Engine::quit() {
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->second->shutdown();
 }
 
-Registry& registryOf(Engine& engine) { return engine.registry(); }
+Registry& registryOf(Engine& engine) {
+    return engine.registry();
+}
 
 // ---- shorthands --------------------------------------------------------------------------------
 
@@ -371,7 +376,11 @@ void cancelInvoke(Component& component, std::string_view method) {
 bool isInvoking(const Component& component, std::string_view method) {
     return Engine::current().invoker().isInvoking(component, method);
 }
-void destroy(Entity& entity, float delay) { Engine::current().destroy(entity, delay); }
-void destroy(Component& component, float delay) { Engine::current().destroy(component, delay); }
+void destroy(Entity& entity, float delay) {
+    Engine::current().destroy(entity, delay);
+}
+void destroy(Component& component, float delay) {
+    Engine::current().destroy(component, delay);
+}
 
 }  // namespace vb

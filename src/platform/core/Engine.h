@@ -34,7 +34,7 @@ struct EngineOptions {
     uint64_t seed = 1;
     bool headless = true;
     bool touchControls = false;  // show the on-screen controls (phones, or --touch on the desktop)
-    bool dev = false;  // developer shortcuts (balance top-ups and the like) are live
+    bool dev = false;            // developer shortcuts (balance top-ups and the like) are live
 };
 
 class Engine {
@@ -151,7 +151,8 @@ T* Engine::findFirst(bool includeInactive) const {
     for (auto& e : entities_) {
         if (e->destroyed_ || (!includeInactive && !e->activeInHierarchy_)) continue;
         for (auto& c : e->components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed() && (includeInactive || c->enabled()))
+            if (auto* t = dynamic_cast<T*>(c.get());
+                t && !c->destroyed() && (includeInactive || c->enabled()))
                 return t;
     }
     return nullptr;
@@ -169,7 +170,9 @@ std::vector<T*> Engine::findAll(bool includeInactive) const {
 }
 
 // Shorthands for game code.
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+    return Engine::current();
+}
 void invoke(Component& component, std::string_view method, float seconds);
 void cancelInvoke(Component& component, std::string_view method = {});
 bool isInvoking(const Component& component, std::string_view method = {});

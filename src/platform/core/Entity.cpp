@@ -5,7 +5,8 @@
 
 namespace vb {
 
-Entity::Entity(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)), transform_(*this) {}
+Entity::Entity(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
 Entity::~Entity() = default;
 
@@ -30,7 +31,8 @@ Entity& Entity::root() {
 void Entity::setParent(Entity* newParent, bool keepWorldPose) {
     if (newParent == parent_ || newParent == this || destroyed_) return;
     if (newParent && newParent->isDescendantOf(*this)) {
-        log("Entity \"" + name_ + "\" cannot become a child of its own descendant \"" + newParent->name_ + "\"");
+        log("Entity \"" + name_ + "\" cannot become a child of its own descendant \"" + newParent->name_ +
+            "\"");
         return;
     }
     Vec3 worldPosition = transform_.position();
@@ -43,7 +45,8 @@ void Entity::setParent(Entity* newParent, bool keepWorldPose) {
         transform_.position(worldPosition);
         transform_.rotation(worldRotation);
         Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3(1.0f);
-        transform_.localScale(worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale));
+        transform_.localScale(worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
+                              glm::sign(parentScale));
     }
     if (newParent) kept_ = false;  // a child follows its root's fate across loads
     engine_.refreshActive(*this);

@@ -39,8 +39,8 @@ public:
     const std::vector<Entity*>& children() const { return children_; }
     // Re-parent; with keepWorldPose the entity stays where it is in the world.
     void setParent(Entity* newParent, bool keepWorldPose = true);
-    Entity* findChild(std::string_view name) const;             // direct children only
-    Entity* findDescendant(std::string_view name) const;        // depth first, self excluded
+    Entity* findChild(std::string_view name) const;       // direct children only
+    Entity* findDescendant(std::string_view name) const;  // depth first, self excluded
     bool isDescendantOf(const Entity& ancestor) const;
     Entity& root();
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/testing/TestWorld.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/testing/TestWorld.h"
 
 using namespace vb;
 
@@ -40,7 +40,9 @@ void registerProbe(Registry& r) {
     r.add<EarlyProbe>().order = -10;
 }
 
-std::vector<std::string> take() { return std::exchange(trace, {}); }
+std::vector<std::string> take() {
+    return std::exchange(trace, {});
+}
 
 using Steps = std::vector<std::string>;
 
@@ -78,8 +80,8 @@ TEST(Lifecycle, StepsFollowActivationDestroyAndReparenting) {
     world.engine().destroy(a);
     EXPECT_TRUE(take().empty());  // destruction waits for the end of the frame
     world.step();
-    EXPECT_EQ(take(), (Steps{"A:physics", "B:physics", "A:frame", "B:frame", "A:late", "B:late", "A:deactivate",
-                             "A:destroy"}));
+    EXPECT_EQ(take(), (Steps{"A:physics", "B:physics", "A:frame", "B:frame", "A:late", "B:late",
+                             "A:deactivate", "A:destroy"}));
 
     world.engine().quit();
     EXPECT_EQ(take(), (Steps{"B:quit"}));
@@ -115,8 +117,8 @@ TEST(Lifecycle, SceneLoadReplacesEntitiesButKeepsThoseKeptAcrossLoads) {
     ASSERT_TRUE(world.loadFixture("core_probes.json"));
     // A lower type order goes first across the whole load; otherwise file order, parents before
     // children; the inactive entity waits.
-    EXPECT_EQ(take(), (Steps{"Temp:deactivate", "Temp:destroy", "Early:create", "Early:activate", "Root:create",
-                             "Root:activate", "Child:create", "Child:activate"}));
+    EXPECT_EQ(take(), (Steps{"Temp:deactivate", "Temp:destroy", "Early:create", "Early:activate",
+                             "Root:create", "Root:activate", "Child:create", "Child:activate"}));
     EXPECT_NE(world.engine().find("Kept"), nullptr);
     EXPECT_EQ(world.engine().find("Temp"), nullptr);
     Entity* child = world.engine().find("Child");

@@ -46,7 +46,9 @@ void Log::mirror(std::FILE* file) {
     state().mirror = file;
 }
 
-const std::vector<std::string>& Log::captured() { return state().lines; }
+const std::vector<std::string>& Log::captured() {
+    return state().lines;
+}
 
 void Log::clear() {
     std::lock_guard lock(state().mutex);

@@ -17,6 +17,8 @@ public:
     static bool contains(std::string_view fragment);
 };
 
-inline void log(std::string_view text) { Log::line(text); }
+inline void log(std::string_view text) {
+    Log::line(text);
+}
 
 }  // namespace vb

@@ -14,7 +14,9 @@ Object::~Object() {
     if (slot_ != 0 && ObjectTable::current()) ObjectTable::current()->remove(*this);
 }
 
-ObjectTable::ObjectTable() { slots_.push_back({}); }
+ObjectTable::ObjectTable() {
+    slots_.push_back({});
+}
 
 void ObjectTable::add(Object& object) {
     uint32_t slot;

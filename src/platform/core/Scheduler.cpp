@@ -10,7 +10,9 @@ namespace {
 constexpr double kDueSlack = 1e-6;
 }
 
-Scheduler::~Scheduler() { entries_.clear(); }
+Scheduler::~Scheduler() {
+    entries_.clear();
+}
 
 void Scheduler::start(Component& owner, std::string name, Sequence sequence) {
     if (!sequence.valid()) return;
@@ -61,11 +63,16 @@ bool Scheduler::ready(const Wait& w) const {
     if (clock_.frameCount <= w.frame) return false;  // never twice in the frame it waited in
     switch (w.kind) {
         case K::None:
-        case K::Frame: return true;
-        case K::Scaled: return clock_.time + kDueSlack >= w.until;
-        case K::Real: return clock_.unscaledTime + kDueSlack >= w.until;
-        case K::Until: return !w.predicate || w.predicate();
-        case K::EndOfFrame: return false;
+        case K::Frame:
+            return true;
+        case K::Scaled:
+            return clock_.time + kDueSlack >= w.until;
+        case K::Real:
+            return clock_.unscaledTime + kDueSlack >= w.until;
+        case K::Until:
+            return !w.predicate || w.predicate();
+        case K::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -106,8 +113,12 @@ WaitAwaiter realSeconds(float s) {
     if (s <= 0.0f) return {makeWait(Wait::Kind::Frame)};
     return {makeWait(Wait::Kind::Real, Time::clock().unscaledTime + s)};
 }
-WaitAwaiter nextFrame() { return {makeWait(Wait::Kind::Frame)}; }
-WaitAwaiter endOfFrame() { return {makeWait(Wait::Kind::EndOfFrame)}; }
+WaitAwaiter nextFrame() {
+    return {makeWait(Wait::Kind::Frame)};
+}
+WaitAwaiter endOfFrame() {
+    return {makeWait(Wait::Kind::EndOfFrame)};
+}
 WaitAwaiter until(std::function<bool()> predicate) {
     Wait w = makeWait(Wait::Kind::Until);
     w.predicate = std::move(predicate);

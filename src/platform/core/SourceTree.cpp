@@ -2,6 +2,8 @@
 
 namespace vb {
 
-std::filesystem::path sourceTree() { return VB_SOURCE_DIR; }
+std::filesystem::path sourceTree() {
+    return VB_SOURCE_DIR;
+}
 
 }  // namespace vb

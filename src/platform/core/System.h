@@ -12,13 +12,13 @@ public:
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
-    virtual void beginFrame() {}              // read input
-    virtual void physicsStep(float) {}        // after every component's onPhysicsStep
-    virtual void animate(float) {}            // after timed sequences, before onLateFrame
-    virtual void afterLateFrame(float) {}     // UI animation
+    virtual void beginFrame() {}           // read input
+    virtual void physicsStep(float) {}     // after every component's onPhysicsStep
+    virtual void animate(float) {}         // after timed sequences, before onLateFrame
+    virtual void afterLateFrame(float) {}  // UI animation
     virtual void render() {}
-    virtual void endFrame() {}                // after destruction and any scene change
-    virtual void shutdown() {}                // once, after onApplicationQuit
+    virtual void endFrame() {}  // after destruction and any scene change
+    virtual void shutdown() {}  // once, after onApplicationQuit
 
     Engine& engine() const { return engine_; }
 

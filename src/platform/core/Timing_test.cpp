@@ -2,8 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/testing/TestWorld.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/testing/TestWorld.h"
 
 using namespace vb;
 
@@ -50,7 +50,9 @@ public:
     }
 };
 
-void registerTimer(Registry& r) { r.add<Timer>(); }
+void registerTimer(Registry& r) {
+    r.add<Timer>();
+}
 
 struct Fixture {
     TestWorld world{{registerTimer}};

@@ -4,16 +4,23 @@ namespace vb {
 
 const char* argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
     }
     return "?";
 }
 
-ArgKind argKindOf(const Arg& arg) { return static_cast<ArgKind>(arg.index()); }
+ArgKind argKindOf(const Arg& arg) {
+    return static_cast<ArgKind>(arg.index());
+}
 
 const FieldDesc* TypeDesc::field(std::string_view n) const {
     for (const auto& f : fields)

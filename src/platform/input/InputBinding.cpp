@@ -1,7 +1,7 @@
 #include "platform/input/InputBinding.h"
 
-#include "platform/input/Input.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/input/Input.h"
 
 namespace vb {
 

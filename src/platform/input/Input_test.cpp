@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/input/InputBinding.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/testing/TestWorld.h"
-#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 

@@ -5,14 +5,28 @@
 
 namespace vb::math {
 
-Vec3 forward() { return {0, 0, 1}; }
-Vec3 up() { return {0, 1, 0}; }
-Vec3 right() { return {1, 0, 0}; }
+Vec3 forward() {
+    return {0, 0, 1};
+}
+Vec3 up() {
+    return {0, 1, 0};
+}
+Vec3 right() {
+    return {1, 0, 0};
+}
 
-float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
-float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float inverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
@@ -84,7 +98,9 @@ Quat angleAxis(float degrees, const Vec3& axis) {
 Quat euler(const Vec3& d) {
     return angleAxis(d.y, up()) * angleAxis(d.x, right()) * angleAxis(d.z, forward());
 }
-Quat euler(float x, float y, float z) { return euler(Vec3(x, y, z)); }
+Quat euler(float x, float y, float z) {
+    return euler(Vec3(x, y, z));
+}
 
 static float wrap360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
@@ -111,7 +127,9 @@ Vec3 eulerAngles(const Quat& qIn) {
     return {wrap360(glm::degrees(pitch)), wrap360(glm::degrees(yaw)), wrap360(glm::degrees(roll))};
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+Quat slerp(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, clamp01(t));
+}
 
 Quat lookRotation(const Vec3& fwdIn, const Vec3& upIn) {
     if (glm::length(fwdIn) < kEpsilon) return Quat(1, 0, 0, 0);

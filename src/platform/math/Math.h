@@ -45,8 +45,8 @@ Quat slerp(const Quat& a, const Quat& b, float t);
 Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 Quat fromToRotation(const Vec3& from, const Vec3& to);
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegreesDelta);
-float angle(const Quat& a, const Quat& b);        // degrees
-float angle(const Vec3& from, const Vec3& to);    // degrees, unsigned
+float angle(const Quat& a, const Quat& b);      // degrees
+float angle(const Vec3& from, const Vec3& to);  // degrees, unsigned
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
 Vec3 projectOnPlane(const Vec3& v, const Vec3& normal);
 Vec3 clampMagnitude(const Vec3& v, float maxLength);

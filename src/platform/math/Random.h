@@ -12,7 +12,7 @@ public:
     void reseed(uint64_t seed);
 
     uint32_t nextU32();
-    int range(int minInclusive, int maxExclusive);       // returns min when the range is empty
+    int range(int minInclusive, int maxExclusive);        // returns min when the range is empty
     float range(float minInclusive, float maxInclusive);  // both ends can come out
     float value();                                        // [0, 1], both ends included
     Vec3 insideUnitSphere();

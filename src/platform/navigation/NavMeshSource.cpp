@@ -1,7 +1,7 @@
 #include "platform/navigation/NavMeshSource.h"
 
-#include "platform/navigation/NavigationSystem.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/navigation/NavigationSystem.h"
 
 namespace vb {
 

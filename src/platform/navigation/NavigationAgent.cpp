@@ -8,8 +8,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/navigation/NavigationSystem.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/navigation/NavigationSystem.h"
 
 namespace vb {
 

@@ -3,8 +3,8 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace vb {
 

@@ -4,8 +4,8 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace vb {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace vb {
 

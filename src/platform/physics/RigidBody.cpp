@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace vb {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace vb {
 

@@ -66,7 +66,8 @@ TEST(PreferenceProcesses, ASecondGameOnTheSameFolderDoesNotDamageTheStore) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(first.commit() || first.commit()) << first.lastError();
+    EXPECT_TRUE(first.commit() || first.commit())
+        << first.lastError() << " / " << (lines.all.empty() ? "" : lines.all.front());
     EXPECT_FALSE(anyDamageLine(lines)) << (lines.all.empty() ? "" : lines.all.front());
 
     RawStore raw = readRaw(dir.path());

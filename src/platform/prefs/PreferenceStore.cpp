@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -81,7 +82,7 @@ void PreferenceStore::open() {
     lock_.shared(std::chrono::milliseconds(options_.db.openBusyTimeoutMs));
     PrefMap rows;
     std::vector<PreferenceDatabase::Rejected> rejected;
-    DbError e = db_.open(file_, options_.db);
+    DbError e = openWhenFree();
     if (!e) e = db_.readAll(rows, rejected);
     if (!e) {
         loadRows(rows, rejected);
@@ -92,6 +93,20 @@ void PreferenceStore::open() {
         setAsideDamaged(e);
     else
         readWhatWeCan(e);
+}
+
+// Another copy of the game that is creating the store at this moment holds locks that SQLite's busy
+// wait does not cover (switching a new file to the WAL journal): try again for a little while.
+DbError PreferenceStore::openWhenFree() {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.db.openBusyTimeoutMs);
+    for (;;) {
+        DbError e = db_.open(file_, options_.db);
+        int primary = e.code & 0xff;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+            std::chrono::steady_clock::now() >= giveUp)
+            return e;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::string PreferenceStore::explain(const DbError& e) const {

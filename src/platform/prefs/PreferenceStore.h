@@ -86,6 +86,7 @@ public:
 
 private:
     void open();
+    DbError openWhenFree();
     std::string carryOver(PrefMap salvaged, long stored);
     void setAsideDamaged(const DbError& why);
     std::filesystem::path moveAside(std::string& why);  // empty, with the reason, when it cannot

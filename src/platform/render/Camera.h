@@ -6,8 +6,8 @@
 // their z is the distance in front of the camera.
 #include <string>
 
-#include "platform/math/Color.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Color.h"
 #include "platform/render/LiveList.h"
 #include "platform/ui/ScreenProjector.h"
 

@@ -2,8 +2,8 @@
 // A light: the sun (directional, shining along the entity's forward) or a point light with a range
 // (lamps, the muzzle flash). The brightest directional light and the point lights nearest the camera
 // light the scene.
-#include "platform/math/Color.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Color.h"
 #include "platform/render/LiveList.h"
 
 namespace vb {

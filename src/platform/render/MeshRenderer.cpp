@@ -1,7 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/render/RenderSystem.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/render/RenderSystem.h"
 
 namespace vb {
 

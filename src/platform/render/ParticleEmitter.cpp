@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/RenderSystem.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/render/RenderSystem.h"
 
 namespace vb {
 

@@ -4,8 +4,8 @@
 // so a paused game holds its smoke still.
 #include <vector>
 
-#include "platform/math/Color.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Color.h"
 #include "platform/math/Random.h"
 #include "platform/render/LiveList.h"
 

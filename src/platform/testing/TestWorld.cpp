@@ -1,13 +1,13 @@
 #include "platform/testing/TestWorld.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/core/Log.h"
 
 namespace vb {
 
@@ -43,7 +43,9 @@ void TestWorld::step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->step(frameTime);
 }
 
-void TestWorld::run(float seconds) { step(static_cast<int>(std::ceil(seconds / frameTime - 1e-4f))); }
+void TestWorld::run(float seconds) {
+    step(static_cast<int>(std::ceil(seconds / frameTime - 1e-4f)));
+}
 
 bool TestWorld::loadFixture(const std::string& name) {
     return scenes().loadFileNow(sourceDir() / "tests" / "fixtures" / name, "tests/fixtures/" + name);
@@ -59,8 +61,14 @@ bool TestWorld::loadScene(int buildIndex) {
     return e && scenes().loadNow(*e);
 }
 
-const std::vector<std::string>& TestWorld::log() const { return Log::captured(); }
-bool TestWorld::logged(std::string_view fragment) const { return Log::contains(fragment); }
-void TestWorld::clearLog() { Log::clear(); }
+const std::vector<std::string>& TestWorld::log() const {
+    return Log::captured();
+}
+bool TestWorld::logged(std::string_view fragment) const {
+    return Log::contains(fragment);
+}
+void TestWorld::clearLog() {
+    Log::clear();
+}
 
 }  // namespace vb

@@ -28,7 +28,9 @@ public:
     SceneManager& scenes() { return *engine_->system<SceneManager>(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    Entity& create(std::string name, Entity* parent = nullptr) { return engine_->createEntity(std::move(name), parent); }
+    Entity& create(std::string name, Entity* parent = nullptr) {
+        return engine_->createEntity(std::move(name), parent);
+    }
 
     void step(int frames = 1);
     void run(float seconds);  // whole frames covering that much real time

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectUtility.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

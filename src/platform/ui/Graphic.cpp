@@ -1,11 +1,11 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectUtility.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/ui/Canvas.h"
 
 namespace vb {
 

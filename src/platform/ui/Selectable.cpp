@@ -1,8 +1,8 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectUtility.h"
-#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

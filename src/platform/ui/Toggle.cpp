@@ -1,8 +1,8 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/core/TypeInfo.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/core/TypeInfo.h"
 
 namespace vb {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/Toggle.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/ui/Toggle.h"
 
 namespace vb {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/ui/Button.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/testkit/UiTestKit.h"
-#include "platform/core/TypeInfo.h"
 
 using namespace vb;
 using testkit::UiTestWorld;
