@@ -1,7 +1,12 @@
 #include "vehicles/AIContoller.h"
-#include "platform/core/TypeInfo.h"
 
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/ReportSections.h"
+#include "platform/core/TypeInfo.h"
 
 void AIContoller::describe(vb::TypeInfo<AIContoller>& t) {
     t.field("maxVehicles", &AIContoller::maxVehicles)
@@ -27,9 +32,17 @@ void AIContoller::onCreate() {
     if (vb::Component* camera = playerCamera.get()) player = &camera->entity();
     manager = this;
     vb::PopulationSpawner::setBudget(this);
+    // The run report's population block.
+    reportSection_ = engine().reportSections().add("population", [this](nlohmann::json& j) {
+        j["vehicles"] = {{"live", currentVehicles}, {"limit", maxVehicles}};
+        j["humans"] = {{"live", currentHumans}, {"limit", maxHumans}};
+        j["policeMen"] = {{"live", currentPoliceMan}, {"limit", maxPoliceMan}};
+        j["policeVehicles"] = {{"live", currentPoliceVehicle}, {"limit", maxPoliceVehicle}};
+    });
 }
 
 void AIContoller::onDestroy() {
+    engine().reportSections().remove(reportSection_);
     if (manager == this) manager = nullptr;
     if (vb::PopulationSpawner::budget() == this) vb::PopulationSpawner::setBudget(nullptr);
 }

@@ -49,4 +49,7 @@ public:
     void onCreate() override;
     void onFrame() override;
     void onDestroy() override;
+
+private:
+    int reportSection_ = -1;
 };

@@ -19,7 +19,7 @@ SCRIPT
     --report "$work/report.json" >"$work/out" 2>&1 || fail "scripted run failed: $(cat "$work/out")"
 report=$(tr -d ' \n' <"$work/report.json")
 for field in '"frames":60' '"scene":"Gameplay"' '"frameMs":{"max":' '"population":{' '"prefsChanged":{' \
-    '"kind":"player"' '"kind":"camera"' '"tag":"Player"' '"tag":"MainCamera"' '"p50":' '"p99":' '"mean":'; do
+    '"kind":"player"' '"kind":"camera"' '"kind":"vehicle"' '"vehicles":{"limit":12,"live":' '"tag":"Player"' '"tag":"MainCamera"' '"p50":' '"p99":' '"mean":'; do
     [[ $report == *"$field"* ]] || fail "report lacks $field: $report"
 done
 
