@@ -105,7 +105,8 @@ TEST(UIBaseScreenTest, LeavingASceneAddsTheTimeSpentInItOnce) {
 TEST(UIBaseScreenTest, AScreenKeptAcrossLoadsCountsEachSceneItSaw) {
     ScreenTestWorld w;
     ASSERT_TRUE(w.world.loadScene(2));
-    auto& screen = w.panel("Stats").addComponent<UIBaseScreen>();
+    // A root of its own: the kit's canvas went with the scene it was made in.
+    auto& screen = w.world.create("Stats").addComponent<UIBaseScreen>();
     w.world.engine().keepAcrossLoads(screen.entity());
     w.world.run(1.0f);
     ASSERT_TRUE(w.world.loadScene(2));
