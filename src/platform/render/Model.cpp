@@ -181,7 +181,7 @@ Bitmap imageOf(const tinygltf::Image& source) {
 }
 
 // The loader's own file functions would read any path a model names (absolute, "..", the working
-// folder, a FIFO that never ends) and expand it like a shell would. These keep it to the assets.
+// folder, a FIFO that never ends). These keep it to the assets.
 struct ModelFiles {
     std::filesystem::path root;
 
