@@ -16,7 +16,9 @@ endif()
 
 if(VB_FUZZ)
   # Coverage for the fuzzer in every library it reaches.
-  target_compile_options(vb_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # clang 14 cannot emit the function-type check for coroutine frames ("cannot represent a difference
+  # across sections"), so that one check is left out of the fuzz build.
+  target_compile_options(vb_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function)
   target_link_options(vb_options INTERFACE -fsanitize=address,undefined)
 endif()
 
