@@ -208,7 +208,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
             json line;
             try {
                 line = json::parse(raw);
-            } catch (const json::parse_error& e) {
+            } catch (const json::exception& e) {
+                // Syntax errors and numbers too large for any type (1e999) alike.
                 throw LineError{"", std::string("not valid JSON: ") + e.what()};
             }
             if (line.is_object() && !line.contains("t")) throw LineError{"t", "missing"};
