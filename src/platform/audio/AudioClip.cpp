@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -63,7 +65,44 @@ bool AudioClip::decodeWav(const std::vector<uint8_t>& b, AudioClip& out, std::st
     return false;
 }
 
+namespace {
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// The decoder trusts the comment header's counts and lengths: a hostile file makes it write past what
+// it allocated. Counts and lengths that cannot fit in the file are refused before it sees them.
+bool commentsFit(const std::vector<uint8_t>& b) {
+    static const uint8_t kComment[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto it = std::search(b.begin(), b.end(), std::begin(kComment), std::end(kComment));
+    if (it == b.end()) return true;  // no header: the decoder refuses the file by itself
+    size_t at = static_cast<size_t>(it - b.begin()) + sizeof kComment;
+    auto take = [&](uint64_t bytes) {
+        if (bytes > b.size() - at) return false;
+        at += static_cast<size_t>(bytes);
+        return true;
+    };
+    if (b.size() - at < 4) return false;
+    if (!take(le32(b, at) + 4ull)) return false;  // the vendor string
+    if (b.size() - at < 4) return false;
+    uint64_t comments = le32(b, at);
+    at += 4;
+    if (comments > (b.size() - at) / 4) return false;
+    for (uint64_t i = 0; i < comments; ++i) {
+        if (b.size() - at < 4) return false;
+        if (!take(le32(b, at) + 4ull)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool AudioClip::decodeOgg(const std::vector<uint8_t>& b, AudioClip& out, std::string& error) {
+    if (!commentsFit(b)) {
+        error = "not a readable Ogg Vorbis file (its comment header does not fit)";
+        return false;
+    }
     short* data = nullptr;
     int channels = 0, rate = 0;
     int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &data);
