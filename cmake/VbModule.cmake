@@ -59,3 +59,17 @@ set(VB_WINDOWED_TEST_ENV "LIBGL_ALWAYS_SOFTWARE=1;SDL_VIDEODRIVER=x11")
 if(VB_SANITIZE)
   list(APPEND VB_WINDOWED_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# vb_windowed_test(NAME name SCREEN WxH COMMAND command...): a test on a virtual display, left out with a
+# warning where xvfb-run is missing.
+function(vb_windowed_test)
+  cmake_parse_arguments(T "" "NAME;SCREEN" "COMMAND" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    message(WARNING "xvfb-run not found: the windowed test ${T_NAME} is left out")
+    return()
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${T_SCREEN}x24" ${T_COMMAND}
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${VB_WINDOWED_TEST_ENV}")
+endfunction()
