@@ -1,12 +1,15 @@
 #include "platform/character/CharacterTypes.h"
 
+#include "platform/character/AimCanvas.h"
 #include "platform/character/CharacterInput.h"
 #include "platform/character/CharacterLocomotion.h"
+#include "platform/character/HeadTracker.h"
 #include "platform/character/Health.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/character/Projectile.h"
+#include "platform/character/ShooterManager.h"
 #include "platform/core/Registry.h"
 #include "platform/core/TypeInfo.h"
 
@@ -23,6 +26,9 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<CharacterInput>();
     registry.add<Projectile>();
     registry.add<Inventory>();
+    registry.add<ShooterManager>();
+    registry.add<AimCanvas>();
+    registry.add<HeadTracker>();
 }
 
 }  // namespace vb
