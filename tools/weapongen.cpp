@@ -129,7 +129,10 @@ json weaponComponent(const Gun& g) {
 
 json build(const Gun& g) {
     Builder b;
-    json& root = b.add("root", "", vec(0, 0, 0));
+    // Held in the right hand: the grip in the palm, the barrel along the hand's length (the arm's
+    // +X in the rest pose), so turning the arm onto the aim raises the gun in front of the eyes.
+    json& root = b.add("root", "", vec(0.09f, -0.02f, 0.0f));
+    root["rotation"] = vec(0, 90, 0);
     root["name"] = g.name;
     json weapon = weaponComponent(g);
     if (g.scope) weapon["scopeTarget"] = "#scopeTarget";  // without one the gun has no scope view
@@ -149,10 +152,10 @@ json build(const Gun& g) {
     if (g.scope) {
         b.shape("scope", vec(0, h + 0.035f, g.length * 0.45f), vec(0.035f, 0.09f, 0.035f), "#111214",
                 "Cylinder");
-        b.add("scopeTarget", "root", vec(0, h + 0.035f, g.length * 0.45f + 0.1f));
     }
-
     const float tip = barrelStart + g.barrel;
+    // The scope's eye sits just past the muzzle so the gun never shows in its own view.
+    if (g.scope) b.add("scopeTarget", "root", vec(0, h + 0.035f, tip + 0.05f));
     json& muzzle = b.add("muzzle", "root", vec(0, h * 0.7f, tip + 0.01f));
     muzzle["components"].push_back(
         {{"type", "Light"}, {"color", "#FFC35A"}, {"intensity", 3.0f}, {"range", 5.0f}});

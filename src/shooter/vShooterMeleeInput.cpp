@@ -301,7 +301,7 @@ void vShooterMeleeInput::UpdateShooterAnimations() {
     };
     int attack = (isAiming || !mm) ? int(m->attackId()) : mm->attackId();
     setIf("AttackID", [&](const char* n) { a->setInt(n, attack); });
-    onlyArmsLayerWeight = approach(onlyArmsLayerWeight, (w && !isAiming) ? 1.0f : 0.0f, dt * 6.0f);
+    onlyArmsLayerWeight = approach(onlyArmsLayerWeight, w ? 1.0f : 0.0f, dt * 6.0f);
     if (onlyArmsLayer >= 0) a->setLayerWeight(onlyArmsLayer, onlyArmsLayerWeight);
     if (w)
         setIf("MoveSet_ID",
@@ -377,7 +377,7 @@ void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoo
     Entity* ref = w.aimReference ? w.aimReference.get() : (w.muzzle ? w.muzzle.get() : &w.entity());
     const Vec3 d = armAimPoint() - from;
     if (glm::length(d) < 1e-4f) return;
-    const Vec3 r = math::angleAxis(-w.recoilUp, ref->transform().right()) * d;
+    const Vec3 r = recoilRaised(w, d);
     const Vec3 forward = ref->transform().forward();
     const Quat q1 = math::fromToRotation(forward, d) * bone.rotation();
     const Quat q2 = math::fromToRotation(forward, r) * bone.rotation();
@@ -398,12 +398,46 @@ void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoo
         bone.rotation(smoothed);
 }
 
+// The direction raised by the recoil: about the level axis across the aim, so a gun canted in the
+// hand still kicks straight up.
+Vec3 vShooterMeleeInput::recoilRaised(const vShooterWeapon& w, const Vec3& d) const {
+    Vec3 across = glm::cross(math::up(), d);
+    if (glm::length(across) < 1e-5f) return d;
+    return math::angleAxis(-w.recoilUp, glm::normalize(across)) * d;
+}
+
 void vShooterMeleeInput::RotateRightArm() {
     vShooterWeapon* w = weapon();
     Entity* arm = rightUpperArm.get();
     if (!w || !arm || !isAiming || !aimConditions || !w->alignRightUpperArmToAim) return;
     updateRightWeight(*w);
-    alignBone(arm->transform(), arm->transform().position(), upperArmRotation, false);
+    if (shooterManager->aimHoldDistance > 0.0f)
+        holdRightHand(*w, *arm);
+    else
+        alignBone(arm->transform(), arm->transform().position(), upperArmRotation, false);
+}
+
+void vShooterMeleeInput::holdRightHand(const vShooterWeapon& w, Entity& arm) {
+    if (!rightIK_.valid())
+        if (HumanoidRig* rig = entity().getComponentInChildren<HumanoidRig>())
+            rightIK_ = TwoBoneIK::forHand(*rig, false);
+    Entity* hand = rightHand.get();
+    if (!rightIK_.valid() || !hand) return;
+    const Vec3 shoulder = arm.transform().position();
+    const Vec3 d = armAimPoint() - shoulder;
+    if (glm::length(d) < 1e-4f) return;
+    const Vec3 raised = glm::normalize(recoilRaised(w, d)), straight = glm::normalize(d);
+    const Vec3 along =
+        glm::normalize(glm::mix(raised, straight, std::clamp(rightRotationWeight, 0.0f, 1.0f)));
+    const Vec3 target = shoulder + along * shooterManager->aimHoldDistance -
+                        transform().right() * shooterManager->aimHoldInward;
+    // The hold starts where the animation has the hand and eases onto the aim line.
+    if (!wasAligned_) holdPoint_ = hand->transform().position();
+    holdPoint_ = glm::mix(holdPoint_, target,
+                          std::clamp(shooterManager->smoothHandRotation * Time::deltaTime(), 0.0f, 1.0f));
+    rightIK_.position(holdPoint_);
+    rightIK_.weight(1.0f);
+    rightIK_.solve();
 }
 
 void vShooterMeleeInput::RotateRightHand() {

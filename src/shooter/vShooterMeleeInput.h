@@ -105,6 +105,9 @@ private:
     // recoil while firing), eased and kept while the aim strays past the hand's limit.
     void alignBone(vb::Transform& bone, const vb::Vec3& from, vb::Quat& smoothed, bool scopeNeedsCanvas);
     void updateRightWeight(const vShooterWeapon& w);
+    vb::Vec3 recoilRaised(const vShooterWeapon& w, const vb::Vec3& d) const;
+    // Bends the right arm so the hand holds the gun in front of the chest on the aim line.
+    void holdRightHand(const vShooterWeapon& w, vb::Entity& arm);
     void poseUpdated(vb::AnimationController&);
     void report(nlohmann::json& j) const;
 
@@ -112,6 +115,8 @@ private:
     bool canvasLooked_ = false;
     bool shotPressed_ = false;  // a press seen by the frame's input, kept for the next aim update
     bool wasAligned_ = false;
+    vb::TwoBoneIK rightIK_;
+    vb::Vec3 holdPoint_{0.0f};
     int reportId_ = 0;
     std::string cameraState_ = "Default";
 };

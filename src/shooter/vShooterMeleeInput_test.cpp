@@ -192,3 +192,28 @@ TEST(vShooterMeleeInput, TheStoreChoiceIsTheWeaponInHand) {
     EXPECT_EQ(unknown.gun()->weaponName(), "Pistol");
     EXPECT_TRUE(unknown.world.logged("no weapon has the stored index 9"));
 }
+
+TEST(vShooterMeleeInput, BetweenShotsTheGunKicksUpByItsRecoilAndAnEmptyGunStaysOnTheTarget) {
+    struct Case {
+        int ammo;
+        float errorWhileFiring;  // degrees off the aim point, just after pulling the trigger
+    };
+    for (Case c : {Case{5, 4.0f}, Case{0, 0.0f}}) {  // the sniper kicks 4 degrees
+        SCOPED_TRACE(c.ammo);
+        Range r(5);
+        vShooterWeapon& gun = *r.gun();
+        gun.ammo = c.ammo;
+        r.manager->applyRecoilToCamera = false;  // the camera holds still: only the arm kicks
+        r.lookLevel();
+        r.aim(true);
+        r.world.run(3.0f);  // the aim settles and the aim weight rises to full
+        ASSERT_LT(r.input->muzzleAimError(), 1.0f);
+        r.keys().pressMouseButton(0);
+        r.world.step(2);
+        r.keys().releaseMouseButton(0);
+        r.world.run(0.4f);
+        EXPECT_NEAR(r.input->muzzleAimError(), c.errorWhileFiring, 1.0f);
+        r.world.run(1.5f);  // the shot is over: back onto the aim
+        EXPECT_LT(r.input->muzzleAimError(), 1.0f);
+    }
+}

@@ -97,6 +97,9 @@ TEST(vShooterWeapon, AimAndScopeNotifyOnlyOnChange) {
 TEST(vShooterWeapon, AShotStraightAheadUsesNoAmmunition) {
     Range r;
     vShooterWeapon& gun = *r.gun();
+    r.lookLevel();
+    r.aim(true);  // the gun up, not at the ground by the feet
+    r.world.run(0.5f);
     gun.ShootEffect(nullptr);
     r.world.step(3);
     EXPECT_EQ(gun.ammoCount(), gun.clipSize);

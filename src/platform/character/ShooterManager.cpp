@@ -25,6 +25,8 @@ void ShooterManager::describe(TypeInfo<ShooterManager>& t) {
         .field("minDistanceToAim", &ShooterManager::minDistanceToAim)
         .field("maxHandAngle", &ShooterManager::maxHandAngle)
         .field("smoothHandRotation", &ShooterManager::smoothHandRotation)
+        .field("aimHoldDistance", &ShooterManager::aimHoldDistance)
+        .field("aimHoldInward", &ShooterManager::aimHoldInward)
         .field("raycastAimTarget", &ShooterManager::raycastAimTarget)
         .field("aimTargetLayers", &ShooterManager::aimTargetLayers)
         .field("lockOnWithWeapon", &ShooterManager::lockOnWithWeapon)

@@ -36,6 +36,11 @@ public:
     float minDistanceToAim = 0.8f;  // length of the check in front of the arm
     float maxHandAngle = 60.0f;     // degrees off the camera axis the hand still follows
     float smoothHandRotation = 30.0f;
+    // Where the right hand holds the gun while aiming: this far from the shoulder along the aim and
+    // this far in toward the chest, the elbow bent, so the left hand reaches the grip. 0: the arm
+    // turns straight onto the aim.
+    float aimHoldDistance = 0.4f;
+    float aimHoldInward = 0.12f;
     bool raycastAimTarget = true;
     int aimTargetLayers = int(kDefaultRaycastLayers & ~(1u << 8) & ~(1u << 14));  // not the player
     bool lockOnWithWeapon = false;
