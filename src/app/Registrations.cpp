@@ -19,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "population/CombatTypes.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -47,6 +48,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerFrontendTypes,
         ::registerFrontendScreenTypes,
         ::registerVehiclesTypes,
+        ::registerCombatTypes,
     };
 }
 
