@@ -1,5 +1,5 @@
 // weapongen: builds the guns the weapon store sells as template files: a low-poly body from boxes and
-// cylinders with its barrel along +Z, the muzzle (flash light, smoke puff), the aim reference on the
+// cylinders with its barrel along +Z, the muzzle (flash light and flash particles), the aim reference on the
 // barrel's axis, the left hand's grip, a scope mount on the long guns, the sound source and the gun's
 // settings (clip, pace, damage, spread, recoil). Also the bullet they fire.
 //
@@ -159,19 +159,8 @@ json build(const Gun& g) {
     json& muzzle = b.add("muzzle", "root", vec(0, h * 0.7f, tip + 0.01f));
     muzzle["components"].push_back(
         {{"type", "Light"}, {"color", "#FFC35A"}, {"intensity", 3.0f}, {"range", 5.0f}});
-    muzzle["components"].push_back({{"type", "ParticleEmitter"},
-                                    {"playOnAwake", false},
-                                    {"loop", false},
-                                    {"burst", 6},
-                                    {"rate", 0.0f},
-                                    {"lifetime", 0.12f},
-                                    {"speed", 2.0f},
-                                    {"spread", 20.0f},
-                                    {"size", 0.06f},
-                                    {"endSize", 0.14f},
-                                    {"color", "#FFD27A"},
-                                    {"endColor", "#60606000"},
-                                    {"additive", true}});
+    muzzle["components"].push_back(
+        {{"type", "ParticleEmitter"}, {"effect", "muzzle"}, {"playOnAwake", false}, {"loop", false}});
     b.add("aimReference", "root", vec(0, h * 0.7f, 0.0f));
     // The left hand holds a long gun under its barrel and a pistol around the right hand's grip.
     const bool longGun = g.length > 0.3f;

@@ -3,16 +3,30 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Projectile.h"
+#include "platform/core/Layers.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/math/Random.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/particles/ParticlePool.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/ParticleEmitter.h"
 #include "platform/scene/SceneBuilder.h"
 
 using namespace vb;
+
+namespace {
+// Blood where a bullet meets a body, sparks on anything else.
+void impact(Projectile& shot, const RaycastHit& h) {
+    Entity* e = h.entity();
+    const Layers& layers = shot.engine().layers();
+    const bool body = e && (e->getComponentInParent<CharacterLocomotion>() ||
+                            e->layer() == layers.layer("Pedestrian") || e->layer() == layers.layer("Enemy"));
+    particles::spawn(shot.engine(), body ? "blood" : "sparks", h.point, h.normal);
+}
+}  // namespace
 
 void vShooterWeapon::describe(TypeInfo<vShooterWeapon>& t) {
     t.field("automaticWeapon", &vShooterWeapon::automaticWeapon)
@@ -158,6 +172,7 @@ void vShooterWeapon::spawnBullet(const Vec3& at, const Vec3& dir, int maxDmg, in
     Entity* bullet = instantiate(projectile, at, math::lookRotation(glm::normalize(dir)));
     if (!bullet) return;
     if (auto* p = bullet->getComponent<Projectile>()) {
+        p->hit.add([](Projectile& shot, const RaycastHit& h) { impact(shot, h); });
         p->shooter = root ? root : Ref<Entity>(&entity());
         p->ignoreTags = ignoreTags;
         p->hitLayers = uint32_t(hitLayer);

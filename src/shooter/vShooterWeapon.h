@@ -12,9 +12,9 @@
 #include "platform/character/ShooterWeapon.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/ParticleEmitter.h"
 #include "platform/scene/Template.h"
 
 class vShooterWeapon : public vb::ShooterWeapon {
