@@ -195,10 +195,20 @@ void vShooterMeleeInput::InputHandle() {
     ReloadInput();
     SwitchCameraSide();
     SwitchScopeViewInput();
-    if (shotInput.wentDown()) shotPressed_ = true;
+    if (pressed(shotInput, "Attack")) shotPressed_ = true;
 }
 
 // Blocking belongs to bare hands: a gun in hand leaves nothing to block with.
+// Each action answers to its own binding and to the control of the same purpose in the game's
+// input file, so on-screen buttons of either naming work.
+bool vShooterMeleeInput::held(const InputBinding& own, std::string_view named) const {
+    return own.held() || bindings().held(named, Input::current());
+}
+
+bool vShooterMeleeInput::pressed(const InputBinding& own, std::string_view named) const {
+    return own.wentDown() || bindings().wentDown(named, Input::current());
+}
+
 void vShooterMeleeInput::BlockingInput() {
     if (weapon()) return;
 }
@@ -229,7 +239,7 @@ void vShooterMeleeInput::AimInput() {
     }
     ShooterManager& m = *shooterManager;
     const bool action = actionInProgress();
-    isAiming = (!isReloading && (aimInput.held() || m.alwaysAiming) && !action) || (action && isAiming);
+    isAiming = (!isReloading && (held(aimInput, "Aim") || m.alwaysAiming) && !action) || (action && isAiming);
     // Aiming always strafes; not aiming never does, unless the character only strafes.
     aiming_ = locomotionType == LocomotionType::OnlyStrafe || isAiming;
     if (AimCanvas* c = aimCanvas()) {
@@ -241,20 +251,22 @@ void vShooterMeleeInput::AimInput() {
 }
 
 void vShooterMeleeInput::ShotInput() {
-    const bool pressed = shotPressed_;
+    // A press is kept from the frame that saw it: the aim update runs on physics steps, and a frame
+    // without one would otherwise lose a tap.
+    const bool tapped = shotPressed_;
     shotPressed_ = false;
     vShooterWeapon* w = weapon();
     ShooterManager* m = shooterManager.get();
     if (!w || !m || !isAiming || m->isShooting() || !aimConditions || isReloading || meleeAttacking()) return;
-    if (w->automaticWeapon ? shotInput.held() : pressed) m->Shoot(aimPosition);
+    if (w->automaticWeapon ? held(shotInput, "Attack") : tapped) m->Shoot(aimPosition);
 }
 
 void vShooterMeleeInput::ReloadInput() {
-    if (weapon() && reloadInput.wentDown() && !actionInProgress()) shooterManager->ReloadWeapon();
+    if (weapon() && pressed(reloadInput, "Reload") && !actionInProgress()) shooterManager->ReloadWeapon();
 }
 
 void vShooterMeleeInput::SwitchCameraSide() {
-    if (!switchCameraSideInput.wentDown()) return;
+    if (!pressed(switchCameraSideInput, "SwitchShoulder")) return;
     const bool wasSwitched = isCameraRightSwitched;
     isCameraRightSwitched = !isCameraRightSwitched;
     const bool right = wasSwitched;  // +1 when it was switched before, else -1

@@ -101,6 +101,8 @@ private:
     vb::Vec3 armAimPoint() const;
     vb::Transform* mainCamera() const;
     void hideAim();
+    bool held(const vb::InputBinding& own, std::string_view named) const;
+    bool pressed(const vb::InputBinding& own, std::string_view named) const;
     // Turns a bone so the weapon's aim reference points from `from` at the aim point (raised by the
     // recoil while firing), eased and kept while the aim strays past the hand's limit.
     void alignBone(vb::Transform& bone, const vb::Vec3& from, vb::Quat& smoothed, bool scopeNeedsCanvas);

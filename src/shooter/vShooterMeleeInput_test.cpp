@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/character/MeleeManager.h"
 #include "platform/core/Time.h"
 #include "shooter/testkit/ShooterTestKit.h"
@@ -62,17 +64,43 @@ TEST(vShooterMeleeInput, ASemiAutomaticGunFiresOncePerPressAndAnAutomaticOneWhil
     }
 }
 
-TEST(vShooterMeleeInput, TheOnScreenShootNameFiresLikeTheMouse) {
-    Range r;
-    r.lookLevel();
-    r.aim(true);
-    r.world.run(0.5f);
-    VirtualInput& v = r.keys().virtualInput();
-    v.press("RT");
-    r.world.step(3);
-    v.release("RT");
-    r.world.step(2);
-    EXPECT_EQ(r.gun()->ammoCount(), r.gun()->clipSize - 1);
+TEST(vShooterMeleeInput, TheTriggersAndTheOnScreenButtonsAimAndFireLikeTheMouse) {
+    using Press = std::function<void(Input&, bool)>;
+    struct Device {
+        const char* name;
+        Press aim, fire, reload;
+    };
+    auto axis = [](const char* n) {
+        return Press([n](Input& in, bool on) { in.setGamepadAxis(n, on ? 1.0f : 0.0f); });
+    };
+    auto pad = [](const char* n) {
+        return Press([n](Input& in, bool on) { on ? in.pressGamepadButton(n) : in.releaseGamepadButton(n); });
+    };
+    auto screen = [](const char* n) {
+        return Press(
+            [n](Input& in, bool on) { on ? in.virtualInput().press(n) : in.virtualInput().release(n); });
+    };
+    for (const Device& d :
+         {Device{"gamepad", axis("LT"), axis("RT"), pad("LB")},
+          Device{"on-screen", screen("LT"), screen("RT"), screen("LB")},
+          Device{"on-screen by purpose", screen("Aim"), screen("Attack"), screen("Reload")}}) {
+        SCOPED_TRACE(d.name);
+        Range r;
+        r.lookLevel();
+        d.aim(r.keys(), true);
+        r.world.run(0.5f);
+        EXPECT_TRUE(r.input->isAiming);
+        d.fire(r.keys(), true);
+        r.world.step(3);
+        d.fire(r.keys(), false);
+        r.world.step(2);
+        EXPECT_EQ(r.gun()->ammoCount(), r.gun()->clipSize - 1);
+        d.aim(r.keys(), false);
+        d.reload(r.keys(), true);
+        r.world.step(3);
+        d.reload(r.keys(), false);
+        EXPECT_TRUE(r.manager->isReloading());
+    }
 }
 
 TEST(vShooterMeleeInput, WithoutAWeaponItNeverAimsAndFistsStillWork) {
