@@ -6,6 +6,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "population/CombatTypes.h"
 #include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -17,8 +18,9 @@ namespace {
 std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
-    types.push_back(registerCharacterTypes);
-    types.push_back(registerShooterTypes);  // the player's guns  // the player
+    types.push_back(registerCharacterTypes);  // the player
+    types.push_back(registerCombatTypes);     // the gangsters of the kill missions
+    types.push_back(registerShooterTypes);    // the player's guns
     // The city under the missions: its walkways, its traffic lights and its street traffic.
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);

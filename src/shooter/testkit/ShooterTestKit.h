@@ -1,4 +1,6 @@
 #pragma once
+#include <stdexcept>
+
 // The player with the game's guns on a flat range, a Health dummy 10 m ahead, driven by the engine's
 // input as a player would: mouse buttons, keys and the on-screen button names.
 #include "platform/animation/AnimationSystem.h"
@@ -13,6 +15,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "population/CombatTypes.h"
 #include "shooter/ShooterTypes.h"
 #include "shooter/vShooterMeleeInput.h"
 #include "shooter/vShooterWeapon.h"
@@ -20,15 +23,18 @@
 namespace vb::testkit {
 
 inline std::vector<RegisterFn> shooterRegistrations() {
-    return {registerRenderTypes,  registerPrefsTypes,     registerAnimationTypes,
-            registerPhysicsTypes, registerCharacterTypes, registerShooterTypes};
+    // The combat types for the parts of the player that fighting brings (its controller, water).
+    return {registerRenderTypes,    registerPrefsTypes,    registerAnimationTypes, registerPhysicsTypes,
+            registerCharacterTypes, ::registerCombatTypes, registerShooterTypes};
 }
 
 struct Range {
     // selectedWeapon: the store's index of the weapon to play with (0: leave the key unset).
     explicit Range(int selectedWeapon = 1) : world(shooterRegistrations()) {
         if (selectedWeapon) PreferenceStore::current().setInt("selectedWeapon", selectedWeapon);
-        world.loadFixture("shooter_range.json");
+        if (!world.loadFixture("shooter_range.json"))
+            throw std::runtime_error("the range did not load: " +
+                                     (world.log().empty() ? "" : world.log().back()));
         player = world.engine().findWithTag("Player");
         input = player->getComponent<vShooterMeleeInput>();
         manager = player->getComponent<ShooterManager>();
