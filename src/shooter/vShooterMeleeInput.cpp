@@ -86,6 +86,8 @@ void vShooterMeleeInput::report(nlohmann::json& j) const {
     j["clipSize"] = w->clipSize;
     j["reserve"] = shooterManager->reserve(w->ammoID);
     j["shots"] = w->shotsFired();
+    j["hits"] = w->hits();
+    j["kills"] = w->kills();
     j["aimPosition"] = {aimPosition.x, aimPosition.y, aimPosition.z};
     j["muzzleAimError"] = muzzleAimError();
 }

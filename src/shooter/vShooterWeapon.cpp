@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/character/CharacterLocomotion.h"
+#include "platform/character/Health.h"
 #include "platform/character/Projectile.h"
 #include "platform/core/Layers.h"
 #include "platform/core/TypeInfo.h"
@@ -124,6 +125,16 @@ std::string vShooterWeapon::weaponName() const {
     return name;
 }
 
+void vShooterWeapon::countHit(const RaycastHit& h) {
+    Health* target = h.entity() ? h.entity()->getComponentInParent<Health>() : nullptr;
+    if (!target) return;
+    ++hits_;
+    if (!target->isDead()) return;
+    for (const Ref<Health>& k : killed_)
+        if (k.get() == target) return;  // a body already down
+    killed_.push_back(Ref<Health>(target));
+}
+
 void vShooterWeapon::ShootEffect(Entity* by) {
     Entity* m = muzzle.get();
     const Transform& from = m ? m->transform() : transform();
@@ -172,7 +183,11 @@ void vShooterWeapon::spawnBullet(const Vec3& at, const Vec3& dir, int maxDmg, in
     Entity* bullet = instantiate(projectile, at, math::lookRotation(glm::normalize(dir)));
     if (!bullet) return;
     if (auto* p = bullet->getComponent<Projectile>()) {
-        p->hit.add([](Projectile& shot, const RaycastHit& h) { impact(shot, h); });
+        Ref<vShooterWeapon> gun(this);
+        p->hit.add([gun](Projectile& shot, const RaycastHit& h) {
+            impact(shot, h);
+            if (vShooterWeapon* w = gun.get()) w->countHit(h);
+        });
         p->shooter = root ? root : Ref<Entity>(&entity());
         p->ignoreTags = ignoreTags;
         p->hitLayers = uint32_t(hitLayer);
