@@ -245,3 +245,29 @@ TEST(vShooterMeleeInput, BetweenShotsTheGunKicksUpByItsRecoilAndAnEmptyGunStaysO
         EXPECT_LT(r.input->muzzleAimError(), 1.0f);
     }
 }
+
+TEST(vShooterMeleeInput, WithNothingOnTheRayTheAimIsAHundredMetresAheadOfTheCamera) {
+    Range r;
+    r.look(0.0f, 300.0f);  // up into the empty sky
+    r.aim(true);
+    r.world.run(0.5f);
+    const Transform& cam = r.world.engine().findWithTag("MainCamera")->transform();
+    EXPECT_LT(glm::length(r.input->aimPosition - (cam.position() + cam.forward() * 100.0f)), 0.01f);
+}
+
+TEST(HeadTracker, TheHeadFollowsTheCameraUpToItsLimit) {
+    Range r;
+    HeadTracker& head = *r.player->getComponent<HeadTracker>();
+    struct Case {
+        float dx;  // mouse pixels: 0.2 degrees each
+        float expectYaw;
+    };
+    for (Case c : {Case{100.0f, 20.0f}, Case{400.0f, 60.0f}}) {  // 20 degrees; 80 clamps at the limit
+        SCOPED_TRACE(c.dx);
+        r.look(c.dx, 0.0f);
+        r.world.run(1.0f);
+        EXPECT_NEAR(head.lookAngles().x, c.expectYaw, 2.0f);
+        r.look(-c.dx, 0.0f);
+        r.world.run(1.0f);
+    }
+}
