@@ -12,12 +12,14 @@
 #include "platform/input/Input.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "population/CombatTypes.h"
 #include "population/PopulationTypes.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
@@ -31,6 +33,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerInputTypes,
         registerUiTypes,
         registerRenderTypes,
+        registerParticleTypes,
         registerMinimapTypes,
         registerNavigationTypes,  // agents move before poses in the same hook
         registerAnimationTypes,
@@ -46,6 +49,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerFrontendTypes,
         ::registerFrontendScreenTypes,
         ::registerVehiclesTypes,
+        ::registerCombatTypes,
         ::registerPopulationTypes,
     };
 }
