@@ -8,6 +8,7 @@
 #include "platform/character/Health.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Ragdoll.h"
@@ -31,6 +32,7 @@ void registerForTest(Registry& r) {
     registerNavigationTypes(r);
     registerAnimationTypes(r);
     registerRenderTypes(r);
+    registerParticleTypes(r);
     registerCharacterTypes(r);
     registerVehiclesTypes(r);
     registerPopulationTypes(r);

@@ -8,6 +8,7 @@
 #include "platform/character/CharacterTypes.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderSystem.h"
@@ -31,6 +32,7 @@ void registerForTest(Registry& r) {
     registerNavigationTypes(r);
     registerAnimationTypes(r);
     registerRenderTypes(r);
+    registerParticleTypes(r);
     registerCharacterTypes(r);
     registerVehiclesTypes(r);
     registerPopulationTypes(r);
@@ -54,7 +56,7 @@ struct SmallCity {
         EXPECT_TRUE(city::writeFiles(files, root.string(), error)) << error;
         const auto assets = TestWorld::sourceDir() / "assets";
         for (const char* folder : {"config", "templates/characters", "templates/pedestrians",
-                                   "templates/vehicles", "animators", "audio/voices"}) {
+                                   "templates/vehicles", "animators", "audio/voices", "particles"}) {
             std::filesystem::create_directories(root / folder);
             std::filesystem::copy(
                 assets / folder, root / folder,
