@@ -20,6 +20,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "population/CombatTypes.h"
+#include "population/PopulationTypes.h"
 #include "shooter/ShooterTypes.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
@@ -50,6 +51,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerFrontendScreenTypes,
         ::registerVehiclesTypes,
         ::registerCombatTypes,
+        ::registerPopulationTypes,
         ::registerShooterTypes,
     };
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "population/CombatTypes.h"
+#include "population/PopulationTypes.h"
 #include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -25,6 +26,7 @@ std::vector<vb::RegisterFn> withHud() {
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
     types.push_back(registerVehiclesTypes);
+    types.push_back(registerPopulationTypes);  // the pedestrians on its sidewalks
     return types;
 }
 

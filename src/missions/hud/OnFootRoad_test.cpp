@@ -9,6 +9,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "population/CombatTypes.h"
+#include "population/PopulationTypes.h"
 #include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -23,6 +24,7 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
     types.push_back(registerVehiclesTypes);
+    types.push_back(registerPopulationTypes);  // the pedestrians on its sidewalks
     TestWorld world(types);
     ASSERT_TRUE(world.loadScene("Gameplay"));
     world.run(0.5f);  // the player settles on the ground

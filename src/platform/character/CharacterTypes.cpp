@@ -4,6 +4,7 @@
 #include "platform/character/AimCanvas.h"
 #include "platform/character/CharacterInput.h"
 #include "platform/character/CharacterLocomotion.h"
+#include "platform/character/CharacterMotor.h"
 #include "platform/character/HeadTracker.h"
 #include "platform/character/Health.h"
 #include "platform/character/Inventory.h"
@@ -47,6 +48,7 @@ void registerCharacterTypes(Registry& registry) {
         {{"Melee", 0}, {"Bullet", 1}, {"Explosion", 2}, {"Vehicle", 3}, {"Fall", 4}, {"Effect", 5}});
     registry.add<Health>();
     registry.add<CharacterLocomotion>();
+    registry.add<CharacterMotor>();
     registry.add<OnFootCamera>();
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();

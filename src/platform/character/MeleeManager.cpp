@@ -74,8 +74,7 @@ void MeleeManager::turnToNearestFoe() {
     Health* own = entity().getComponentInParent<Health>();
     Entity& body = own ? own->entity() : entity();
     if (!physics || aimAssist <= 0.0f) return;
-    Vec3 at = body.transform().position(), facing = body.transform().forward();
-    facing.y = 0.0f;
+    Vec3 at = body.transform().position();
     float best = aimAssist;
     Vec3 toBest(0.0f);
     for (Collider* c : physics->overlapSphere(at, aimAssist, hitLayers, QueryTriggers::Ignore)) {
@@ -84,7 +83,7 @@ void MeleeManager::turnToNearestFoe() {
         Vec3 to = foe->entity().transform().position() - at;
         to.y = 0.0f;
         float distance = glm::length(to);
-        if (distance < 0.05f || distance >= best || glm::dot(to, facing) < -0.2f * distance) continue;
+        if (distance < 0.05f || distance >= best) continue;
         best = distance;
         toBest = to;
     }

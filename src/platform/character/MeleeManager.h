@@ -37,8 +37,8 @@ public:
     std::vector<MeleeAttack> attacks;
     float hitRadius = 0.15f;
     float comboGrace = 0.4f;  // seconds after a swing in which the next press carries the combo on
-    // A swing turns the fighter toward the nearest foe within this reach in front of it, so a player
-    // who has not lined up exactly still lands the blow; 0 turns nobody.
+    // A swing turns the fighter toward the nearest foe within this reach, so a player who has not
+    // lined up exactly (or is jumped from behind) still lands the blow; 0 turns nobody.
     float aimAssist = 2.2f;
     uint32_t hitLayers = kAllLayers;
 

@@ -105,14 +105,14 @@ TEST(MeleeManager, ThreePressesPlayTheComboAndDealTheTablesDamage) {
     EXPECT_FLOAT_EQ(before - target.currentHealth(), table);
 }
 
-TEST(MeleeManager, ASwingTurnsTowardTheNearestFoeInFrontOnly) {
+TEST(MeleeManager, ASwingTurnsTowardTheNearestFoeWithinReach) {
     struct Case {
         const char* what;
         Vec3 foe;
         bool turns;
     };
     for (const Case& c :
-         {Case{"ahead and to the side", {1.2f, 0.9f, 1.0f}, true}, Case{"behind", {0.3f, 0.9f, -1.5f}, false},
+         {Case{"ahead and to the side", {1.2f, 0.9f, 1.0f}, true}, Case{"behind", {0.3f, 0.9f, -1.5f}, true},
           Case{"out of reach", {2.5f, 0.9f, 2.0f}, false}}) {
         SCOPED_TRACE(c.what);
         Arena a;
