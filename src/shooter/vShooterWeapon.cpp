@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/SceneBuilder.h"
+#include "population/PedestrianCrowd.h"
 
 using namespace vb;
 
@@ -87,6 +88,7 @@ void vShooterWeapon::describe(TypeInfo<vShooterWeapon>& t) {
         .field("ignoreTags", &vShooterWeapon::ignoreTags)
         .field("hitLayer", &vShooterWeapon::hitLayer)
         .field("root", &vShooterWeapon::root)
+        .field("dangerRadius", &vShooterWeapon::dangerRadius)
         .method("OnEquip", &vShooterWeapon::EquipMessage)
         .method("OnUnequip", &vShooterWeapon::UnequipMessage)
         .method("StartEmitters", &vShooterWeapon::StartEmitters)
@@ -168,7 +170,9 @@ void vShooterWeapon::HandleShotEffet(const Vec3& aimPosition) {
     StartEmitters();
     if (Entity* hidden = projectileToHide.get()) hidden->setActive(false);
     const Vec3 from = muzzle ? muzzle->transform().position() : transform().position();
-    const Vec3 dir = aimPosition - from;
+    PedestrianCrowd::raiseDanger(from, dangerRadius);
+    Vec3 dir = aimPosition - from;
+    if (glm::length(dir) < 1e-4f) dir = muzzle ? muzzle->transform().forward() : transform().forward();
     if (projectilesPerShot > 1) {
         for (int i = 0; i < projectilesPerShot; ++i)
             spawnBullet(from, Dispersion(dir, DropOffEnd, dispersion), maxDamage / projectilesPerShot,

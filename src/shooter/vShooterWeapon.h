@@ -62,6 +62,7 @@ public:
     int hitLayer = ~((1 << 2) | (1 << 8) | (1 << 14));  // all but ignore-raycast, the player, bullets
     vb::Ref<vb::Entity> root;
     Item* item = nullptr;
+    float dangerRadius = 30.0f;  // pedestrians this close to a shot run from it
 
     int ammoCount() const override;
     void AddAmmo(int value) override;
