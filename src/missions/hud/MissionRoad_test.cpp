@@ -6,6 +6,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "population/PopulationTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
@@ -21,6 +22,7 @@ std::vector<vb::RegisterFn> withHud() {
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
     types.push_back(registerVehiclesTypes);
+    types.push_back(registerPopulationTypes);  // the pedestrians on its sidewalks
     return types;
 }
 
