@@ -104,11 +104,11 @@ void addDriver(Builder& b, const std::string& seatParent, json seatPosition, con
 }
 
 json voiceLines() {
-    return json::array({"audio/driver/my_car.wav", "audio/driver/get_off.wav",
-                        "audio/driver/are_you_crazy.wav", "audio/driver/call_police.wav"});
+    return json::array({"audio/voices/driver/my_car.wav", "audio/voices/driver/get_off.wav",
+                        "audio/voices/driver/are_you_crazy.wav", "audio/voices/driver/call_police.wav"});
 }
 json deathLines() {
-    return json::array({"audio/driver/crash_aah.wav", "audio/driver/crash_ow.wav"});
+    return json::array({"audio/voices/driver/crash_aah.wav", "audio/voices/driver/crash_ow.wav"});
 }
 
 json cameraView(float distance, float height, float angle) {
