@@ -16,7 +16,7 @@ struct Input::FrameMarks {
     bool any = false;
 };
 
-Input::Input(Engine& engine) : System(engine) {}
+Input::Input(Engine& engine) : System(engine), touchMode_(engine.options().touchControls) {}
 
 Input& Input::current() {
     Input* input = Engine::current().system<Input>();
@@ -126,7 +126,9 @@ void Input::scrollMouse(float amount) {
 }
 
 void Input::touchDown(int fingerId, Vec2 position, bool fromMouse) {
-    if (!fromMouse) push({Event::TouchDown, fingerId, position});
+    if (fromMouse) return;
+    touchMode_ = true;
+    push({Event::TouchDown, fingerId, position});
 }
 void Input::touchMove(int fingerId, Vec2 position, bool fromMouse) {
     if (!fromMouse) push({Event::TouchMove, fingerId, position});

@@ -68,6 +68,10 @@ public:
     bool gamepadAxisDown(std::string_view name, float threshold = kAxisPressThreshold) const;
     bool gamepadAxisUp(std::string_view name, float threshold = kAxisPressThreshold) const;
 
+    // Whether the on-screen controls are wanted: set by the --touch option and by the first real touch.
+    bool touchMode() const { return touchMode_; }
+    void setTouchMode(bool on) { touchMode_ = on; }
+
     VirtualInput& virtualInput() { return virtual_; }
     const VirtualInput& virtualInput() const { return virtual_; }
     int64_t frame() const { return frame_; }
@@ -144,6 +148,7 @@ private:
     float scroll_ = 0.0f;
     std::vector<Touch> touches_;
     VirtualInput virtual_;
+    bool touchMode_ = false;
     mutable std::set<std::string, std::less<>> reported_;
 };
 
