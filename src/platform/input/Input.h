@@ -36,6 +36,7 @@ struct Touch {
 class Input : public System {
 public:
     explicit Input(Engine& engine);
+    ~Input() override;
     static Input& current();  // the running engine's input
 
     // ---- reading: the state of the frame that is running -------------------------------------------
@@ -149,6 +150,7 @@ private:
     std::vector<Touch> touches_;
     VirtualInput virtual_;
     bool touchMode_ = false;
+    int reportSection_ = 0;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

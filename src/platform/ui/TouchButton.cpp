@@ -9,7 +9,8 @@ namespace vb {
 void TouchButton::describe(TypeInfo<TouchButton>& t) {
     t.field("buttonName", &TouchButton::buttonName)
         .field("targetGraphic", &TouchButton::targetGraphic)
-        .field("heldTint", &TouchButton::heldTint);
+        .field("heldTint", &TouchButton::heldTint)
+        .field("onPressed", &TouchButton::onPressed);
 }
 
 void TouchButton::onCreate() {
@@ -18,10 +19,11 @@ void TouchButton::onCreate() {
 }
 
 void TouchButton::onPointerDown(const PointerEvent& e) {
-    if (pointer_ || buttonName.empty()) return;
+    if (pointer_) return;
     pointer_ = e.pointerId;
-    Input::current().virtualInput().press(buttonName);
+    if (!buttonName.empty()) Input::current().virtualInput().press(buttonName);
     tint(true);
+    onPressed.invoke();
 }
 
 void TouchButton::onPointerUp(const PointerEvent& e) {
@@ -31,7 +33,7 @@ void TouchButton::onPointerUp(const PointerEvent& e) {
 void TouchButton::let() {
     if (!pointer_) return;
     pointer_.reset();
-    Input::current().virtualInput().release(buttonName);
+    if (!buttonName.empty()) Input::current().virtualInput().release(buttonName);
     tint(false);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneEvent.h"
 #include "platform/math/Color.h"
 #include "platform/ui/PointerEvent.h"
 
@@ -20,6 +21,7 @@ public:
     std::string buttonName;      // the VirtualInput button it presses
     Ref<Graphic> targetGraphic;  // tinted while held; the graphic on the same entity when not set
     Color heldTint{0.6f, 0.6f, 0.6f, 1.0f};
+    SceneEvent onPressed;  // runs once per touch, as the button goes down
 
     bool isHeld() const { return pointer_.has_value(); }
 

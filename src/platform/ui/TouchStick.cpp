@@ -69,9 +69,9 @@ void TouchStick::onPointerDown(const PointerEvent& e) {
     pressLocal_ = local;
     RectTransform* zone = entity().getComponent<RectTransform>();
     if (RectTransform* b = base.get()) {
-        // From the zone's own frame to the base's anchored position (anchors at the zone's centre).
+        // From the zone's own frame to the base's anchored position (its anchors meet at one point).
         UiRect r = zone->rect();
-        b->anchoredPosition(local - r.center());
+        b->anchoredPosition(local - (r.min + b->anchorMin() * r.size));
     }
     if (RectTransform* k = knob.get()) k->anchoredPosition(Vec2(0.0f));
     showHeld(true);
