@@ -12,6 +12,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchLookPad.h"
@@ -196,6 +197,7 @@ void registerUiTypes(Registry& registry) {
     registry.add<TouchStick>();
     registry.add<TouchLookPad>();
     registry.add<TouchButton>();
+    registry.add<FocusNavigator>();
     registry.system<UiSystem>();
 }
 
