@@ -89,6 +89,10 @@ int runHeadless(Engine& engine, const CommandLine& cl, const FrameHooks& hooks) 
 WindowOptions windowOptions(const CommandLine& cl) {
     WindowOptions w;
     w.fullscreen = cl.fullscreen;
+    if (cl.windowWidth > 0) {
+        w.width = cl.windowWidth;
+        w.height = cl.windowHeight;
+    }
     w.fontFile = cl.font;
     w.screenshot = cl.screenshot;
     w.seconds = cl.seconds.value_or(0.0);

@@ -2,6 +2,7 @@
 
 #include "platform/character/AIEnemy.h"
 #include "platform/character/CharacterInput.h"
+#include "platform/character/OnFootTouchControls.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/CharacterMotor.h"
 #include "platform/character/Health.h"
@@ -49,6 +50,7 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<OnFootCamera>();
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();
+    registry.add<OnFootTouchControls>();
     registry.add<Projectile>();
     registry.add<Inventory>();
     registry.add<AIEnemy>();
