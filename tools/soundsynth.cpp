@@ -162,6 +162,37 @@ Samples gunshot() {
     return s;
 }
 
+// A gun's dry fire: the hammer falls on an empty chamber.
+Samples gunEmpty() {
+    Samples s = silence(0.15);
+    addDecaying(s, filtered(noise(0.15, 23), Biquad(Biquad::Kind::BandPass, 4200, 3.0)), 0.0, 0.004, 0.8);
+    addDecaying(s, filtered(noise(0.15, 29), Biquad(Biquad::Kind::BandPass, 1800, 2.0)), 0.006, 0.01, 0.5);
+    finish(s, 1.0, 0.6);
+    return s;
+}
+
+// A reload: the clip slides out, the new one clacks home, the slide racks.
+Samples gunReload() {
+    Samples s = silence(1.2);
+    const double clacks[][3] = {{0.05, 2500, 0.4}, {0.55, 1400, 0.9}, {0.95, 3200, 0.7}, {1.02, 1900, 0.8}};
+    uint32_t seed = 31;
+    for (const auto& c : clacks)
+        addDecaying(s, filtered(noise(1.2, seed += 2), Biquad(Biquad::Kind::BandPass, c[1], 2.5)), c[0], 0.02,
+                    c[2]);
+    finish(s, 1.0, 0.7);
+    return s;
+}
+
+// A shotgun: a longer, lower blast than a pistol shot.
+Samples shotgunBlast() {
+    Samples s = silence(0.9);
+    addDecaying(s, filtered(noise(0.9, 37), Biquad(Biquad::Kind::HighPass, 700, 0.7)), 0.0, 0.02, 1.0);
+    addDecaying(s, filtered(noise(0.9, 41), Biquad(Biquad::Kind::LowPass, 900, 0.7)), 0.0, 0.18, 1.2);
+    addThump(s, 0.0, 70, 30, 0.16, 1.0);
+    finish(s, 2.0, 0.9);
+    return s;
+}
+
 // A car door: the latch, then the slam of the panel with a short rattle.
 Samples door() {
     Samples s = silence(0.7);
@@ -295,8 +326,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::pair<const char*, Samples (*)()> clips[] = {
-        {"click.wav", click}, {"engine_hum.wav", engineHum}, {"gunshot.wav", gunshot}, {"door.wav", door},
-        {"plea.wav", plea},   {"death.wav", death},
+        {"click.wav", click},
+        {"engine_hum.wav", engineHum},
+        {"gunshot.wav", gunshot},
+        {"door.wav", door},
+        {"plea.wav", plea},
+        {"death.wav", death},
+        {"gun_empty.wav", gunEmpty},
+        {"gun_reload.wav", gunReload},
+        {"shotgun.wav", shotgunBlast},
     };
     for (const auto& [name, make] : clips) {
         Samples s = make();

@@ -21,6 +21,7 @@
 #include "platform/ui/UiSystem.h"
 #include "population/CombatTypes.h"
 #include "population/PopulationTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -51,6 +52,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerVehiclesTypes,
         ::registerCombatTypes,
         ::registerPopulationTypes,
+        ::registerShooterTypes,
     };
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "population/CombatTypes.h"
 #include "population/PopulationTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
@@ -20,6 +21,7 @@ std::vector<vb::RegisterFn> withHud() {
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);  // the player
     types.push_back(registerCombatTypes);     // the gangsters of the kill missions
+    types.push_back(registerShooterTypes);    // the player's guns
     // The city under the missions: its walkways, its traffic lights and its street traffic.
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
