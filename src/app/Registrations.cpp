@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/minimap/MinimapSystem.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -31,6 +32,7 @@ std::vector<RegisterFn> allRegistrations() {
         registerInputTypes,
         registerUiTypes,
         registerRenderTypes,
+        registerParticleTypes,
         registerMinimapTypes,
         registerNavigationTypes,  // agents move before poses in the same hook
         registerAnimationTypes,

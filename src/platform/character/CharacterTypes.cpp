@@ -9,8 +9,32 @@
 #include "platform/character/Projectile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/particles/Explosion.h"
 
 namespace vb {
+
+namespace {
+
+// Blasts hurt whatever has a Health on the struck entity or above it, as a bullet would.
+void hurtByExplosions() {
+    particles::setExplosionDamageHook({[](Entity& struck) -> Entity* {
+                                           for (Entity* e = &struck; e; e = e->parent())
+                                               if (Health* h = e->getComponent<Health>(); h && h->enabled())
+                                                   return e;
+                                           return nullptr;
+                                       },
+                                       [](Entity& receiver, const ExplosionHit& hit) {
+                                           Damage damage;
+                                           damage.amount = hit.damage;
+                                           damage.source = hit.source;
+                                           damage.kind = DamageKind::Explosion;
+                                           damage.point = hit.point;
+                                           damage.impulse = hit.bodyPushed ? Vec3(0.0f) : hit.impulse;
+                                           receiver.getComponent<Health>()->applyDamage(damage);
+                                       }});
+}
+
+}  // namespace
 
 void registerCharacterTypes(Registry& registry) {
     registry.enumeration<DamageKind>(
@@ -23,6 +47,7 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<CharacterInput>();
     registry.add<Projectile>();
     registry.add<Inventory>();
+    hurtByExplosions();
 }
 
 }  // namespace vb

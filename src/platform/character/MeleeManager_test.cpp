@@ -4,6 +4,7 @@
 
 #include "platform/character/Health.h"
 #include "platform/character/testkit/CharacterTestKit.h"
+#include "platform/particles/Explosion.h"
 
 using namespace vb;
 using namespace vb::testkit;
@@ -121,4 +122,24 @@ TEST(Health, DiesOnceAndIgnoresBlowsAfterwards) {
     EXPECT_TRUE(h.isDead());
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(a.hits.size(), 2u);
+}
+
+TEST(Health, ABlastHurtsTheHealthOverTheStruckColliderWithinItsRadiusOnly) {
+    Arena a;
+    Health& inside = a.dummy("Inside", Vec3(2, 0, 0));
+    Entity& limb = makeSphere(a.world, "Limb", Vec3(2, 1, 0), 0.2f, 0.0f);
+    limb.setParent(&inside.entity());
+    Health& outside = a.dummy("Outside", Vec3(7, 0, 0));
+    std::vector<DamageKind> kinds;
+    inside.damaged.add([&](Health&, const Damage& d) { kinds.push_back(d.kind); });
+    a.world.step(1);
+    ExplosionSpec spec;
+    spec.radius = 5.0f;
+    spec.damage = 50.0f;
+    spec.source = Ref<Entity>(a.fighter);
+    particles::explode(a.world.engine(), spec);
+    EXPECT_EQ(kinds, std::vector<DamageKind>{DamageKind::Explosion});  // once, for two colliders
+    EXPECT_LT(inside.currentHealth(), 100.0f);
+    EXPECT_EQ(outside.currentHealth(), 100.0f);
+    EXPECT_EQ(a.hits.size(), 1u);
 }
