@@ -5,7 +5,9 @@
 
 #include "herolevels/PowerDamage.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/particles/ParticlePool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -15,7 +17,14 @@ void AreaForceEffect::describe(vb::TypeInfo<AreaForceEffect>& t) {
         .field("radius", &AreaForceEffect::radius)
         .field("force", &AreaForceEffect::force)
         .field("upwardsModifier", &AreaForceEffect::upwardsModifier)
-        .field("lifetime", &AreaForceEffect::lifetime);
+        .field("duration", &AreaForceEffect::duration)
+        .field("lifetime", &AreaForceEffect::lifetime)
+        .field("effect", &AreaForceEffect::effect);
+}
+
+void AreaForceEffect::onActivate() {
+    startedAt_ = vb::Time::time();
+    if (!effect.empty()) vb::particles::spawn(engine(), effect, transform().position());
 }
 
 void AreaForceEffect::onFirstRun() {
@@ -24,7 +33,7 @@ void AreaForceEffect::onFirstRun() {
 
 void AreaForceEffect::onPhysicsStep() {
     vb::PhysicsWorld* physics = vb::PhysicsWorld::of(engine());
-    if (!physics) return;
+    if (!physics || (duration > 0.0f && vb::Time::time() - startedAt_ > duration)) return;
     const vb::Vec3 centre = transform().position();
     // A body made of several colliders is one target: it is hurt once a step, not once per collider.
     std::vector<vb::Entity*> done;

@@ -96,7 +96,7 @@ TEST(RayEffectTest, TheBeamHurtsAlongItsForwardUpToItsReach) {
     EXPECT_GT(ahead.hits, 3);
 }
 
-TEST(ProjectileEffectTest, AThrowStrikesOnceThenStopsAndShowsItsImpact) {
+TEST(ProjectileEffectTest, AThrowStrikesOnceThenStopsAndHidesItsBody) {
     struct Case {
         std::string tags;
         bool enemyHurt, playerHurt;
@@ -112,16 +112,16 @@ TEST(ProjectileEffectTest, AThrowStrikesOnceThenStopsAndShowsItsImpact) {
         auto& rb = shot.addComponent<vb::RigidBody>();
         rb.useGravity(false);
         shot.addComponent<vb::SphereCollider>().radius(0.3f);
-        vb::Entity& impact = f.h.world.create("Burst", &shot);
-        impact.setActive(false);
+        vb::Entity& look = f.h.world.create("Look", &shot);
         auto& projectile = shot.addComponent<ProjectileEffect>();
         projectile.TagsToDamage = c.tags;
         projectile.speed = 20.0f;
-        projectile.impact = &impact;
+        projectile.body = &look;
+        projectile.impactEffect = "hero_ice_burst";
         shot.setActive(true);
         f.h.world.run(1.0f);
         EXPECT_TRUE(projectile.struck()) << c.tags;
-        EXPECT_TRUE(impact.activeSelf()) << c.tags;
+        EXPECT_FALSE(look.activeSelf()) << c.tags;
         EXPECT_EQ(enemy.hits, c.enemyHurt ? 1 : 0) << c.tags;
         EXPECT_EQ(player.currentHealth(), c.playerHurt ? 50.0f : 100.0f) << c.tags;
     }

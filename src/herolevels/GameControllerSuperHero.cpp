@@ -4,6 +4,7 @@
 
 #include "ads/IntegrationManager.h"
 #include "herolevels/LevelControllerSuperHero.h"
+#include "platform/character/Health.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
@@ -47,6 +48,18 @@ void GameControllerSuperHero::onCreate() {
     vb::Time::setTimeScale(1.0f);
     startLevel();
     showEarnedPowers();
+    listenForThePlayersDeath();
+}
+
+// The player's death is the hero's health running out.
+void GameControllerSuperHero::listenForThePlayersDeath() {
+    vb::Entity* player = Player.get();
+    auto* health = player ? player->getComponent<vb::Health>() : nullptr;
+    if (!health) return;
+    vb::Ref<GameControllerSuperHero> self(this);
+    health->died.add([self](vb::Entity&) {
+        if (GameControllerSuperHero* controller = self.get()) controller->PlayerDead();
+    });
 }
 
 void GameControllerSuperHero::onDestroy() {

@@ -43,6 +43,7 @@ private:
     vb::Sequence failure();
     void startLevel();
     void showEarnedPowers();
+    void listenForThePlayersDeath();
     void leaveTo(int buildIndex);
     void reportAd(EventName event) const;
 };

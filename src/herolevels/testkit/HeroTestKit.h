@@ -4,7 +4,6 @@
 // can be seen without the enemies' own code.
 #include <string>
 
-#include <algorithm>
 #include <vector>
 
 #include "app/Registrations.h"
@@ -44,13 +43,9 @@ inline void registerStandIns(vb::Registry& registry) {
 struct HeroWorld {
     vb::TestWorld world{withStandIns()};
 
-    // Every game type, so the real scenes load; the platform ones the harness adds itself.
+    // Every game type, so the real scenes load (registering a type twice keeps the first).
     static std::vector<vb::RegisterFn> withStandIns() {
         std::vector<vb::RegisterFn> all = vb::allRegistrations();
-        const std::vector<vb::RegisterFn> platform = vb::platformRegistrations();
-        std::erase_if(all, [&](vb::RegisterFn f) {
-            return std::find(platform.begin(), platform.end(), f) != platform.end();
-        });
         all.push_back(registerStandIns);
         return all;
     }
