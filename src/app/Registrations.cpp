@@ -20,6 +20,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "population/CombatTypes.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -49,6 +50,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerFrontendScreenTypes,
         ::registerVehiclesTypes,
         ::registerHeroLevelsTypes,
+        ::registerCombatTypes,
     };
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using herotest::EnemyHealthStandIn;
+using herotest::hitsTaken;
 
 struct Field {
     herotest::HeroWorld h;
@@ -29,19 +29,19 @@ struct Field {
 
 TEST(AreaForceEffectTest, AHeroBlastKillsEnemiesInItsRadiusInItsFirstStepAndSparesTheRest) {
     Field f;
-    EnemyHealthStandIn& near = f.h.enemy(vb::Vec3(2, 1, 0));
-    EnemyHealthStandIn& far = f.h.enemy(vb::Vec3(7, 1, 0));
-    EnemyHealthStandIn& civilian = f.h.enemy(vb::Vec3(-2, 1, 0), "Civilian");
+    EnemyHealthHandlerCustom& near = f.h.enemy(vb::Vec3(2, 1, 0));
+    EnemyHealthHandlerCustom& far = f.h.enemy(vb::Vec3(7, 1, 0));
+    EnemyHealthHandlerCustom& civilian = f.h.enemy(vb::Vec3(-2, 1, 0), "Civilian");
     vb::Health& ai = f.h.aiEnemy(vb::Vec3(0, 1, 2));
     vb::Health& hero = f.h.player(vb::Vec3(0, 1, -1));
     f.h.world.step();
     f.blast("Enemy").entity().setActive(true);
     f.h.world.step(2);  // its first run, then its first physics step
-    EXPECT_EQ(near.hits, 1);
+    EXPECT_EQ(hitsTaken(near), 1);
     EXPECT_LE(near.CurrentHitPoints, 0.0f);
     EXPECT_TRUE(ai.isDead());
-    EXPECT_EQ(far.hits, 0) << "beyond the radius";
-    EXPECT_EQ(civilian.hits, 0) << "another tag is never hurt";
+    EXPECT_EQ(hitsTaken(far), 0) << "beyond the radius";
+    EXPECT_EQ(hitsTaken(civilian), 0) << "another tag is never hurt";
     EXPECT_EQ(hero.currentHealth(), 100.0f) << "the hero's own power";
     EXPECT_TRUE(f.h.world.logged("Damage Applied"));
     EXPECT_TRUE(f.h.world.logged("Enemy"));
@@ -52,14 +52,14 @@ TEST(AreaForceEffectTest, AnEnemyBlastTakesFiftyFromThePlayerEveryStepWhileInsid
     vb::Health& hero = f.h.player(vb::Vec3(1, 1, 0));
     hero.maxHealth(400.0f);
     hero.currentHealth(400.0f);
-    EnemyHealthStandIn& caster = f.h.enemy(vb::Vec3(0, 1, 1));
+    EnemyHealthHandlerCustom& caster = f.h.enemy(vb::Vec3(0, 1, 1));
     f.h.world.step();
     f.blast("Player").entity().setActive(true);
     f.h.world.step(2);
     EXPECT_EQ(hero.currentHealth(), 350.0f) << "its first physics step";
     f.h.world.step(2);
     EXPECT_EQ(hero.currentHealth(), 250.0f);
-    EXPECT_EQ(caster.hits, 0) << "an enemy's power spares enemies";
+    EXPECT_EQ(hitsTaken(caster), 0) << "an enemy's power spares enemies";
     hero.entity().transform().position(vb::Vec3(20, 1, 0));
     f.h.world.step();  // the world takes the move in at its next step
     float left = hero.currentHealth();
@@ -69,9 +69,9 @@ TEST(AreaForceEffectTest, AnEnemyBlastTakesFiftyFromThePlayerEveryStepWhileInsid
 
 TEST(RayEffectTest, TheBeamHurtsAlongItsForwardUpToItsReach) {
     Field f;
-    EnemyHealthStandIn& ahead = f.h.enemy(vb::Vec3(0, 1, 10));
-    EnemyHealthStandIn& beyond = f.h.enemy(vb::Vec3(0.3f, 1, 30));
-    EnemyHealthStandIn& aside = f.h.enemy(vb::Vec3(6, 1, 10));
+    EnemyHealthHandlerCustom& ahead = f.h.enemy(vb::Vec3(0, 1, 10));
+    EnemyHealthHandlerCustom& beyond = f.h.enemy(vb::Vec3(0.3f, 1, 30));
+    EnemyHealthHandlerCustom& aside = f.h.enemy(vb::Vec3(6, 1, 10));
     f.h.world.step();
     vb::Entity& beam = f.h.world.create("Beam");
     beam.setActive(false);
@@ -80,20 +80,20 @@ TEST(RayEffectTest, TheBeamHurtsAlongItsForwardUpToItsReach) {
     ray.rayDistance = 20.0f;
     ray.delay = 0.1f;
     beam.setActive(true);
-    EXPECT_EQ(ahead.hits, 0) << "waits its delay";
+    EXPECT_EQ(hitsTaken(ahead), 0) << "waits its delay";
     f.h.world.run(0.2f);
-    EXPECT_EQ(ahead.hits, 1);
-    EXPECT_EQ(beyond.hits, 0);
-    EXPECT_EQ(aside.hits, 0);
+    EXPECT_EQ(hitsTaken(ahead), 1);
+    EXPECT_EQ(hitsTaken(beyond), 0);
+    EXPECT_EQ(hitsTaken(aside), 0);
     EXPECT_TRUE(f.h.world.logged("Enemy"));
     f.h.world.run(0.5f);
-    EXPECT_EQ(ahead.hits, 1) << "once, unless it follows in real time";
+    EXPECT_EQ(hitsTaken(ahead), 1) << "once, unless it follows in real time";
 
     ray.updateRealtime = true;
     beam.setActive(false);
     beam.setActive(true);
     f.h.world.run(0.3f);
-    EXPECT_GT(ahead.hits, 3);
+    EXPECT_GT(hitsTaken(ahead), 3) << "again every frame";
 }
 
 TEST(ProjectileEffectTest, AThrowStrikesOnceThenStopsAndHidesItsBody) {
@@ -103,7 +103,7 @@ TEST(ProjectileEffectTest, AThrowStrikesOnceThenStopsAndHidesItsBody) {
     };
     for (const Case& c : {Case{"Enemy", true, false}, Case{"Player", false, true}}) {
         Field f;
-        EnemyHealthStandIn& enemy = f.h.enemy(vb::Vec3(0, 1, 6));
+        EnemyHealthHandlerCustom& enemy = f.h.enemy(vb::Vec3(0, 1, 6));
         vb::Health& player = f.h.player(vb::Vec3(0, 1, -6));
         vb::Entity& shot = f.h.world.create("Ice");
         shot.setActive(false);
@@ -122,7 +122,7 @@ TEST(ProjectileEffectTest, AThrowStrikesOnceThenStopsAndHidesItsBody) {
         f.h.world.run(1.0f);
         EXPECT_TRUE(projectile.struck()) << c.tags;
         EXPECT_FALSE(look.activeSelf()) << c.tags;
-        EXPECT_EQ(enemy.hits, c.enemyHurt ? 1 : 0) << c.tags;
+        EXPECT_EQ(hitsTaken(enemy), c.enemyHurt ? 1 : 0) << c.tags;
         EXPECT_EQ(player.currentHealth(), c.playerHurt ? 50.0f : 100.0f) << c.tags;
     }
 }

@@ -4,7 +4,7 @@
 
 #include "ads/IntegrationManager.h"
 #include "herolevels/LevelControllerSuperHero.h"
-#include "platform/character/Health.h"
+#include "platform/character/AIEnemy.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
@@ -48,21 +48,19 @@ void GameControllerSuperHero::onCreate() {
     vb::Time::setTimeScale(1.0f);
     startLevel();
     showEarnedPowers();
-    listenForThePlayersDeath();
+    countEnemyDeaths();
 }
 
-// The player's death is the hero's health running out.
-void GameControllerSuperHero::listenForThePlayersDeath() {
-    vb::Entity* player = Player.get();
-    auto* health = player ? player->getComponent<vb::Health>() : nullptr;
-    if (!health) return;
+// Every enemy of the level tells of its death through the AI enemies' common notification.
+void GameControllerSuperHero::countEnemyDeaths() {
     vb::Ref<GameControllerSuperHero> self(this);
-    health->died.add([self](vb::Entity&) {
-        if (GameControllerSuperHero* controller = self.get()) controller->PlayerDead();
+    deathToken_ = vb::AIEnemy::anyDied().add([self](vb::Entity&) {
+        if (GameControllerSuperHero* controller = self.get()) controller->EnemyKilled();
     });
 }
 
 void GameControllerSuperHero::onDestroy() {
+    vb::AIEnemy::anyDied().remove(deathToken_);
     if (instance.get() == this) instance = nullptr;
 }
 

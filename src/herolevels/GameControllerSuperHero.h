@@ -43,7 +43,9 @@ private:
     vb::Sequence failure();
     void startLevel();
     void showEarnedPowers();
-    void listenForThePlayersDeath();
+    void countEnemyDeaths();
     void leaveTo(int buildIndex);
     void reportAd(EventName event) const;
+
+    int deathToken_ = 0;
 };

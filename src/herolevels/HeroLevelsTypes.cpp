@@ -2,7 +2,6 @@
 
 #include "herolevels/ActivateEffect.h"
 #include "herolevels/AreaForceEffect.h"
-#include "herolevels/EnemyKillReporter.h"
 #include "herolevels/EnemySpecialPowersHandler.h"
 #include "herolevels/GameControllerSuperHero.h"
 #include "herolevels/HideEffectCustom.h"
@@ -24,5 +23,4 @@ void registerHeroLevelsTypes(vb::Registry& registry) {
     registry.add<AreaForceEffect>();
     registry.add<RayEffect>();
     registry.add<ProjectileEffect>();
-    registry.add<EnemyKillReporter>();
 }

@@ -1,34 +1,16 @@
 #include "herolevels/PowerDamage.h"
 
-#include <algorithm>
-
-#include "platform/character/CharacterInput.h"
-#include "platform/character/CharacterLocomotion.h"
+#include "platform/character/AIEnemy.h"
 #include "platform/character/Health.h"
-#include "platform/character/MeleeManager.h"
-#include "platform/character/OnFootCamera.h"
+#include "platform/character/PlayerController.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeDesc.h"
+#include "population/EnemyHealthHandlerCustom.h"
 
 namespace herolevels {
 namespace {
 
-// The melee enemies keep their hit points in a game component the powers reach by its method, so the
-// hero levels need not link the enemies' code (which reports its kills to the level controller here).
-constexpr const char* kEnemyHealthType = "EnemyHealthHandlerCustom";
-constexpr const char* kEnemyHealthMethod = "ApplyDamageCustom";
-
 bool tagged(const vb::Entity& target, const HitContext& hit) {
     return target.tag() == hit.tagsToDamage;
-}
-
-bool hasEnemyHealth(const vb::Entity& target) {
-    return std::any_of(target.components().begin(), target.components().end(),
-                       [](const auto& c) { return !c->destroyed() && c->type().name == kEnemyHealthType; });
-}
-
-bool isPlayer(const vb::Entity& target) {
-    return target.getComponent<vb::CharacterInput>() != nullptr;
 }
 
 bool hurtHealth(vb::Entity& target, const HitContext& hit, float amount) {
@@ -46,22 +28,24 @@ bool hurtHealth(vb::Entity& target, const HitContext& hit, float amount) {
 }  // namespace
 
 bool takesEnemyHealthDamage(const vb::Entity& target, const HitContext& hit) {
-    return tagged(target, hit) && hasEnemyHealth(target);
+    return tagged(target, hit) && target.getComponent<EnemyHealthHandlerCustom>() != nullptr;
 }
 
 bool applyEnemyHealthRule(vb::Entity& target, const HitContext& hit) {
     if (!takesEnemyHealthDamage(target, hit)) return false;
-    target.engine().sendMessage(target, kEnemyHealthMethod, vb::Arg(kEnemyDamage));
+    target.getComponent<EnemyHealthHandlerCustom>()->ApplyDamageCustom(kEnemyDamage);
     return true;
 }
 
 bool applyAIEnemyRule(vb::Entity& target, const HitContext& hit) {
-    if (!tagged(target, hit) || hasEnemyHealth(target) || isPlayer(target)) return false;
+    auto* ai = target.getComponent<vb::AIEnemy>();
+    if (!tagged(target, hit) || !ai || ai->isDead()) return false;
     return hurtHealth(target, hit, kEnemyDamage);
 }
 
 bool applyPlayerRule(vb::Entity& target, const HitContext& hit) {
-    if (!tagged(target, hit) || !isPlayer(target)) return false;
+    auto* player = target.getComponent<vb::PlayerController>();
+    if (!tagged(target, hit) || !player || player->isPlayerDead) return false;
     return hurtHealth(target, hit, kPlayerDamage);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
-// A headless world for the hero levels' tests: the store, the ad manager's types, physics, animation and
-// the character package, plus a small stand-in for the melee enemies' health so the powers' damage rules
-// can be seen without the enemies' own code.
+// A headless world for the hero levels' tests, with every game type, and the three kinds of target the
+// powers' damage rules know: an arena enemy, an AI enemy of the character package and the player.
 #include <string>
 
 #include <vector>
 
 #include "app/Registrations.h"
-#include "platform/character/CharacterInput.h"
-#include "platform/character/CharacterLocomotion.h"
+#include "platform/character/AIEnemy.h"
 #include "platform/character/Health.h"
+#include "platform/character/PlayerController.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,37 +17,17 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/testing/TestWorld.h"
+#include "population/EnemyHealthHandlerCustom.h"
 
 namespace herotest {
 
-// Hit points kept the way the arena enemies keep them: reached by the method name only.
-class EnemyHealthStandIn : public vb::Component {
-public:
-    static void describe(vb::TypeInfo<EnemyHealthStandIn>& t) {
-        t.field("CurrentHitPoints", &EnemyHealthStandIn::CurrentHitPoints)
-            .method("ApplyDamageCustom", &EnemyHealthStandIn::ApplyDamageCustom);
-    }
-    float CurrentHitPoints = 100.0f;
-    int hits = 0;
-    void ApplyDamageCustom(float val) {
-        CurrentHitPoints -= val;
-        ++hits;
-    }
-};
-
-inline void registerStandIns(vb::Registry& registry) {
-    registry.add<EnemyHealthStandIn>("EnemyHealthHandlerCustom");
+// How many power hits of 100 an arena enemy has taken.
+inline int hitsTaken(const EnemyHealthHandlerCustom& enemy) {
+    return int((enemy.HitPoints - enemy.CurrentHitPoints) / 100.0f + 0.5f);
 }
 
 struct HeroWorld {
-    vb::TestWorld world{withStandIns()};
-
-    // Every game type, so the real scenes load (registering a type twice keeps the first).
-    static std::vector<vb::RegisterFn> withStandIns() {
-        std::vector<vb::RegisterFn> all = vb::allRegistrations();
-        all.push_back(registerStandIns);
-        return all;
-    }
+    vb::TestWorld world{vb::allRegistrations()};  // every game type, so the real scenes load
 
     vb::PreferenceStore& prefs() { return vb::PreferenceStore::current(); }
     vb::Input& input() { return *world.engine().system<vb::Input>(); }
@@ -70,19 +49,23 @@ struct HeroWorld {
         e.addComponent<vb::CapsuleCollider>();
         return e;
     }
-    // An arena enemy with 100 hit points in the enemies' own health component.
-    EnemyHealthStandIn& enemy(const vb::Vec3& at, const std::string& tag = "Enemy") {
-        return body("Enemy", tag, at).addComponent<EnemyHealthStandIn>();
+    // An arena enemy with 100 hit points in the melee enemies' own health component.
+    EnemyHealthHandlerCustom& enemy(const vb::Vec3& at, const std::string& tag = "Enemy") {
+        return body("Enemy", tag, at).addComponent<EnemyHealthHandlerCustom>();
     }
-    // An enemy of the character package: plain health.
+    // An AI enemy of the character package, standing: its health and its controller.
     vb::Health& aiEnemy(const vb::Vec3& at, const std::string& tag = "Enemy") {
-        return body("AIEnemy", tag, at).addComponent<vb::Health>();
+        vb::Entity& e = body("AIEnemy", tag, at);
+        vb::Health& health = e.addComponent<vb::Health>();
+        e.addComponent<vb::AIEnemy>();
+        return health;
     }
-    // The player: health and the on-foot input loop.
+    // The player: health under the player's controller.
     vb::Health& player(const vb::Vec3& at) {
         vb::Entity& p = body("Player", "Player", at);
-        p.addComponent<vb::CharacterInput>();
-        return p.addComponent<vb::Health>();
+        vb::Health& health = p.addComponent<vb::Health>();
+        p.addComponent<vb::PlayerController>();
+        return health;
     }
 };
 

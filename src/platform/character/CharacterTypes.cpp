@@ -1,11 +1,13 @@
 #include "platform/character/CharacterTypes.h"
 
+#include "platform/character/AIEnemy.h"
 #include "platform/character/CharacterInput.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
+#include "platform/character/PlayerController.h"
 #include "platform/character/Projectile.h"
 #include "platform/core/Registry.h"
 #include "platform/core/TypeInfo.h"
@@ -47,6 +49,8 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<CharacterInput>();
     registry.add<Projectile>();
     registry.add<Inventory>();
+    registry.add<AIEnemy>();
+    registry.add<PlayerController>();
     hurtByExplosions();
 }
 
