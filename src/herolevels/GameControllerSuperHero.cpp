@@ -103,6 +103,12 @@ void GameControllerSuperHero::showEarnedPowers() {
         if (vb::Entity* button = PowerButtons[size_t(i)].get()) button->setActive(true);
 }
 
+bool GameControllerSuperHero::PowerEarned(int power) const {
+    if (power < 1 || power > int(PowerButtons.size())) return false;
+    const vb::Entity* button = PowerButtons[size_t(power - 1)].get();
+    return button && button->activeSelf();
+}
+
 void GameControllerSuperHero::EnemyKilled() {
     enemiesDead += 1;
     LevelControllerSuperHero* settings = currentLevelController();

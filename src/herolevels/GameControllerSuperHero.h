@@ -30,6 +30,9 @@ public:
     void OnButtonClicked(std::string value);
     void UnlockNextLevel();
 
+    // Whether the power (1-based) has been earned: its button is shown.
+    bool PowerEarned(int power) const;
+
     // The level group being played and its settings; null when the scene has no such level.
     vb::Entity* currentLevel() const;
     LevelControllerSuperHero* currentLevelController() const;

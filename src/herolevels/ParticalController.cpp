@@ -3,6 +3,7 @@
 #include <string>
 
 #include "herolevels/EffectSpawning.h"
+#include "herolevels/GameControllerSuperHero.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
@@ -70,13 +71,16 @@ void ParticalController::AttackReseter() {
 }
 
 // Held controls select again every frame, so a held key outlasts the reset at the end of each cast;
-// the lowest held power wins.
+// the lowest held power wins. In the hero levels the keys and the gamepad reach only the powers whose
+// buttons have been earned, as a finger on the screen does.
 void ParticalController::selectPowerFromControls() {
     const vb::Input* input = engine().system<vb::Input>();
     if (!input) return;
     const vb::InputBindings& bindings = vb::InputBindings::standard();
+    const GameControllerSuperHero* levels = GameControllerSuperHero::instance.get();
     for (int power = 1; power <= kPowerCount; ++power)
-        if (bindings.held("Power" + std::to_string(power), *input)) {
+        if (bindings.held("Power" + std::to_string(power), *input) &&
+            (!levels || levels->PowerEarned(power))) {
             setAttack(power);
             return;
         }

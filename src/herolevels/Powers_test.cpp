@@ -4,6 +4,7 @@
 
 #include "herolevels/ActivateEffect.h"
 #include "herolevels/EnemySpecialPowersHandler.h"
+#include "herolevels/GameControllerSuperHero.h"
 #include "herolevels/HideEffectCustom.h"
 #include "herolevels/ParticalController.h"
 #include "herolevels/testkit/HeroTestKit.h"
@@ -94,6 +95,25 @@ TEST(ParticalControllerTest, AGamepadButtonOrAPowerButtonSelectsOnce) {
     ASSERT_TRUE(hero.runToCastEnd());
     hero.h.world.step();
     EXPECT_EQ(hero.attack(), 0);
+}
+
+TEST(ParticalControllerTest, InTheHeroLevelsKeysReachOnlyEarnedPowers) {
+    Hero hero;
+    vb::Entity& host = hero.h.world.create("GameController");
+    host.setActive(false);
+    auto& levels = host.addComponent<GameControllerSuperHero>();
+    for (int i = 0; i < 2; ++i) {
+        vb::Entity& button = hero.h.world.create("PowerButton");
+        button.setActive(false);
+        levels.PowerButtons.emplace_back(&button);
+    }
+    host.setActive(true);  // nothing cleared yet: the first power only
+    hero.h.input().pressKey("2");
+    hero.h.world.step();
+    EXPECT_EQ(hero.attack(), 0) << "power 2 is not earned";
+    hero.h.input().pressKey("1");
+    hero.h.world.step();
+    EXPECT_EQ(hero.attack(), 1);
 }
 
 TEST(ParticalControllerTest, OnlyATemplateWrittenInactiveIsCopied) {
