@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/IntegrationManager.h"
 #include "herolevels/LevelControllerSuperHero.h"
 #include "herolevels/testkit/HeroTestKit.h"
+#include "platform/adnetworks/AdNetworks.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
 
@@ -18,8 +20,10 @@ struct Arena {
     std::vector<LevelControllerSuperHero*> levels;
     vb::Entity* player = nullptr;
 
-    // Three levels with 5 kills to win each, spawn points 10 m apart; five power buttons.
-    explicit Arena(int selectedLevel, int levelsCleared = -100) {
+    // Three levels with 5 kills to win each, spawn points 10 m apart; five power buttons. With ads, the
+    // boot scene first starts the ad networks, which are ready two and a half seconds later.
+    explicit Arena(int selectedLevel, int levelsCleared = -100, bool withAds = false) {
+        if (withAds) bootAds();
         h.prefs().setInt("SelectedLevel", selectedLevel);
         if (levelsCleared != -100) h.prefs().setInt("LevelsClearedCustom", levelsCleared);
         host.setActive(false);
@@ -48,6 +52,15 @@ struct Arena {
         host.setActive(true);
         h.world.step();
     }
+    void bootAds() {
+        EXPECT_TRUE(h.world.loadScene(0));
+        h.world.step();
+        IntegrationManager::Instance()->cancelInvoke("LoadMainMenu");
+        h.world.run(2.5f);
+    }
+    vb::AdNetworks& ads() { return *h.engine().system<vb::AdNetworks>(); }
+    std::string adOnScreen() { return ads().presenter().showingWhat(); }
+    void waitOutTheAd() { h.world.run(ads().presenter().headlessShowSeconds + 0.2f); }
     vb::Entity& hiddenPanel(const std::string& name) {
         vb::Entity& panel = h.world.create(name);
         panel.setActive(false);
@@ -135,6 +148,24 @@ TEST(GameControllerSuperHeroTest, PauseHaltsThePendingResultAndResumeLetsItFinis
     EXPECT_TRUE(a.failed());
     a.controller->OnButtonClicked("Jump");  // not a button word: nothing
     EXPECT_EQ(vb::Time::timeScale(), 1.0f);
+}
+
+TEST(GameControllerSuperHeroTest, PauseFailureAndWinReportTheirAdEventsAndResumeNone) {
+    Arena a(1, -100, true);
+    ASSERT_EQ(a.adOnScreen(), "");
+    a.controller->OnButtonClicked("Pause");
+    EXPECT_NE(a.adOnScreen(), "") << "pausing may show an interstitial";
+    a.controller->OnButtonClicked("Resume");
+    a.waitOutTheAd();
+    a.controller->OnButtonClicked("Resume");
+    EXPECT_EQ(a.adOnScreen(), "") << "resuming reports nothing";
+    a.controller->PlayerDead();
+    a.h.world.run(3.1f);
+    EXPECT_NE(a.adOnScreen(), "") << "the failed panel reports its event";
+    a.waitOutTheAd();
+    a.kill(5);
+    a.h.world.run(3.1f);
+    EXPECT_NE(a.adOnScreen(), "") << "the completed panel reports its event";
 }
 
 TEST(GameControllerSuperHeroTest, PowerButtonsShowUpToTheClearedIndex) {

@@ -129,6 +129,16 @@ TEST(ParticalControllerTest, OnlyATemplateWrittenInactiveIsCopied) {
     EXPECT_EQ(hero.named("Effect"), 1u) << "an active template is a placed object, not an effect";
 }
 
+TEST(ParticalControllerTest, IceLeavesTurnedTheWayTheHeroFaces) {
+    Hero hero;
+    hero.body.transform().rotation(vb::math::euler(0, 90, 0));
+    hero.powers->ThrowIceMain = effectTemplate(false);
+    hero.powers->ActiveThrowIceAttack();
+    vb::Entity* ice = hero.h.engine().find("Effect");
+    ASSERT_NE(ice, nullptr);
+    EXPECT_NEAR(ice->transform().eulerAngles().y, 90.0f, 0.01f);
+}
+
 TEST(ParticalControllerTest, StoneCopiesGoAfterSevenSeconds) {
     Hero hero;
     hero.powers->StoneFromUpMain = effectTemplate(false);
