@@ -1,6 +1,7 @@
 // soundsynth: makes the game's stock sound clips from scratch and writes them as 16-bit mono WAV files.
 //
-//   soundsynth assets/audio
+//   soundsynth assets/audio           writes them
+//   soundsynth assets/audio --check   says which committed clip differs from its recipe
 //
 // Every clip comes from a fixed recipe and a fixed noise seed, so running it again gives the same files.
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -345,17 +348,18 @@ Samples heroDark() {
     return s;
 }
 
-void put16(std::ofstream& out, uint16_t v) {
+void put16(std::ostream& out, uint16_t v) {
     const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     out.write(b, 2);
 }
-void put32(std::ofstream& out, uint32_t v) {
+void put32(std::ostream& out, uint32_t v) {
     put16(out, static_cast<uint16_t>(v & 0xffff));
     put16(out, static_cast<uint16_t>(v >> 16));
 }
 
-bool writeWav(const std::filesystem::path& file, const Samples& s) {
-    std::ofstream out(file, std::ios::binary);
+// The clip as the bytes of a 16-bit mono WAV file.
+std::string wavBytes(const Samples& s) {
+    std::ostringstream out;
     uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
     out.write("RIFF", 4);
     put32(out, 36 + bytes);
@@ -372,19 +376,25 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
     for (double v : s)
         put16(out,
               static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
-    return static_cast<bool>(out);
+    return out.str();
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundsynth OUTPUT_FOLDER\n");
+    bool check = argc == 3 && std::string(argv[2]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: soundsynth OUTPUT_FOLDER [--check]\n");
         return 2;
     }
     std::filesystem::path folder = argv[1];
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (!check) std::filesystem::create_directories(folder, ec);
     const std::pair<const char*, Samples (*)()> clips[] = {
         {"click.wav", click},
         {"engine_hum.wav", engineHum},
@@ -399,13 +409,25 @@ int main(int argc, char** argv) {
         {"hero_ice.wav", heroIce},
         {"hero_dark.wav", heroDark},
     };
+    int stale = 0;
     for (const auto& [name, make] : clips) {
         Samples s = make();
-        if (!writeWav(folder / name, s)) {
-            std::fprintf(stderr, "soundsynth: cannot write %s\n", (folder / name).string().c_str());
+        std::string bytes = wavBytes(s);
+        std::filesystem::path file = folder / name;
+        if (check) {
+            if (readFile(file) != bytes) {
+                std::fprintf(stderr, "soundsynth: %s differs from its recipe; run soundsynth %s\n",
+                             file.string().c_str(), folder.string().c_str());
+                ++stale;
+            }
+            continue;
+        }
+        std::ofstream out(file, std::ios::binary);
+        if (!out.write(bytes.data(), std::streamsize(bytes.size()))) {
+            std::fprintf(stderr, "soundsynth: cannot write %s\n", file.string().c_str());
             return 1;
         }
-        std::printf("%s  %.2f s\n", (folder / name).string().c_str(), static_cast<double>(s.size()) / kRate);
+        std::printf("%s  %.2f s\n", file.string().c_str(), static_cast<double>(s.size()) / kRate);
     }
-    return 0;
+    return stale == 0 ? 0 : 1;
 }
