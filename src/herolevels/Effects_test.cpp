@@ -67,6 +67,22 @@ TEST(AreaForceEffectTest, AnEnemyBlastTakesFiftyFromThePlayerEveryStepWhileInsid
     EXPECT_EQ(hero.currentHealth(), left) << "out of the area";
 }
 
+TEST(AreaForceEffectTest, ABlastWithADurationStopsHurtingWhenItEnds) {
+    Field f;
+    vb::Health& hero = f.h.player(vb::Vec3(1, 1, 0));
+    hero.maxHealth(1000.0f);
+    hero.currentHealth(1000.0f);
+    f.h.world.step();
+    AreaForceEffect& pulse = f.blast("Player");
+    pulse.duration = 0.1f;
+    pulse.entity().setActive(true);
+    f.h.world.run(0.3f);
+    float left = hero.currentHealth();
+    EXPECT_LT(left, 1000.0f);
+    f.h.world.run(0.3f);
+    EXPECT_EQ(hero.currentHealth(), left) << "the pulse is over though the entity stays";
+}
+
 TEST(RayEffectTest, TheBeamHurtsAlongItsForwardUpToItsReach) {
     Field f;
     EnemyHealthHandlerCustom& ahead = f.h.enemy(vb::Vec3(0, 1, 10));
@@ -125,6 +141,26 @@ TEST(ProjectileEffectTest, AThrowStrikesOnceThenStopsAndHidesItsBody) {
         EXPECT_EQ(hitsTaken(enemy), c.enemyHurt ? 1 : 0) << c.tags;
         EXPECT_EQ(player.currentHealth(), c.playerHurt ? 50.0f : 100.0f) << c.tags;
     }
+}
+
+TEST(ProjectileEffectTest, ASeekingOrbTurnsOntoThePlayerItWasNotAimedAt) {
+    Field f;
+    vb::Health& player = f.h.player(vb::Vec3(6, 1, 6));
+    vb::Entity& orb = f.h.world.create("Orb");
+    orb.setActive(false);
+    orb.transform().position(vb::Vec3(0, 1, 0));  // launched north; the player stands north-east
+    auto& rb = orb.addComponent<vb::RigidBody>();
+    rb.useGravity(false);
+    orb.addComponent<vb::SphereCollider>().radius(0.4f);
+    auto& projectile = orb.addComponent<ProjectileEffect>();
+    projectile.TagsToDamage = "Player";
+    projectile.speed = 7.0f;
+    projectile.seekTag = "Player";
+    projectile.turnRate = 120.0f;
+    orb.setActive(true);
+    f.h.world.run(3.0f);
+    EXPECT_TRUE(projectile.struck());
+    EXPECT_EQ(player.currentHealth(), 50.0f);
 }
 
 }  // namespace
