@@ -6,6 +6,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "population/CombatTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
@@ -17,6 +18,7 @@ std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);  // the player
+    types.push_back(registerCombatTypes);     // the gangsters of the kill missions
     // The city under the missions: its walkways, its traffic lights and its street traffic.
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);

@@ -12,6 +12,7 @@
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/particles/ParticlePool.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Ragdoll.h"
 
 namespace vb {
 
@@ -34,8 +35,10 @@ void AIEnemy::describe(TypeInfo<AIEnemy>& t) {
     t.field("target", &AIEnemy::target)
         .field("sightRange", &AIEnemy::sightRange)
         .field("fieldOfView", &AIEnemy::fieldOfView)
+        .field("hearingRange", &AIEnemy::hearingRange)
         .field("forgetRange", &AIEnemy::forgetRange)
         .field("alerted", &AIEnemy::alerted)
+        .field("callForHelp", &AIEnemy::callForHelp)
         .field("attackRange", &AIEnemy::attackRange)
         .field("attackInterval", &AIEnemy::attackInterval)
         .field("shootRange", &AIEnemy::shootRange)
@@ -46,7 +49,8 @@ void AIEnemy::describe(TypeInfo<AIEnemy>& t) {
         .field("staggerTime", &AIEnemy::staggerTime)
         .field("destroyAfterDeath", &AIEnemy::destroyAfterDeath)
         .field("minimapMarker", &AIEnemy::minimapMarker)
-        .field("OnDeath", &AIEnemy::OnDeath);
+        .field("OnDeath", &AIEnemy::OnDeath)
+        .method("ClearBody", &AIEnemy::ClearBody);
 }
 
 Event<Entity&>& AIEnemy::anyDied() {
@@ -122,16 +126,32 @@ void AIEnemy::onFrame() {
 
 void AIEnemy::perceive(Entity& t, float distance) {
     if (alerted || (noticed_ && distance <= forgetRange)) {
-        noticed_ = true;
+        notice();
         return;
     }
     noticed_ = false;
-    if (distance > sightRange || Time::time() < nextLook_) return;
+    bool heard = distance <= hearingRange;
+    if (!heard && (distance > sightRange || Time::time() < nextLook_)) return;
     nextLook_ = Time::time() + kLookInterval;
     Vec3 toTarget = flat(t.transform().position() - transform().position());
     bool inView =
         distance < 1e-3f || math::angle(flat(transform().forward()), toTarget) <= fieldOfView * 0.5f;
-    noticed_ = inView && lineOfSight(transform().position() + Vec3(0, kEyeHeight, 0), t);
+    if (heard || (inView && lineOfSight(transform().position() + Vec3(0, kEyeHeight, 0), t))) notice();
+}
+
+// The first time it notices its target it calls the others nearby, so a gang fights together.
+void AIEnemy::notice() {
+    bool first = !noticed_ && !calledForHelp_;
+    noticed_ = true;
+    if (!first || callForHelp <= 0.0f) return;
+    calledForHelp_ = true;
+    for (AIEnemy* other : engine().findAll<AIEnemy>()) {
+        if (other == this || other->isDead() || other->noticed_) continue;
+        if (glm::length(other->transform().position() - transform().position()) > callForHelp) continue;
+        if (other->targetEntity() != targetEntity()) continue;
+        other->calledForHelp_ = true;  // it is answering, not calling
+        other->noticed_ = true;
+    }
 }
 
 bool AIEnemy::lineOfSight(const Vec3& from, Entity& t) const {
@@ -216,7 +236,7 @@ void AIEnemy::shoot(Entity& t) {
 
 void AIEnemy::hurt(Health&, const Damage&) {
     if (state_ == AIEnemyState::Dead) return;
-    noticed_ = true;  // whoever hits it is hunted
+    notice();  // whoever hits it is hunted
     staggerLeft_ = staggerTime;
     cooldown_ = std::max(cooldown_, staggerTime);
 }
@@ -231,7 +251,13 @@ void AIEnemy::die() {
     OnDeath.invoke();
     died(entity());
     anyDied()(entity());
-    if (destroyAfterDeath >= 0.0f) engine().destroy(entity(), destroyAfterDeath);
+    if (destroyAfterDeath >= 0.0f) vb::invoke(*this, "ClearBody", destroyAfterDeath);
+}
+
+// The ragdoll lets go of its joints while its bones still stand, then the body goes.
+void AIEnemy::ClearBody() {
+    if (Ragdoll* ragdoll = entity().getComponentInChildren<Ragdoll>(true)) ragdoll->disableRagdoll();
+    engine().destroy(entity());
 }
 
 }  // namespace vb

@@ -1,6 +1,7 @@
 #pragma once
 // An enemy that fights the player. It notices its target within sight range and field of view when
-// nothing stands between them (or at once when hurt or alerted), chases it over the navigation mesh,
+// nothing stands between them, or when it comes within hearing range (or at once when hurt or
+// alerted), chases it over the navigation mesh,
 // and within reach attacks: with its fists through its MeleeManager, or, given a shooting range, with
 // a gun that fires Projectiles. A blow staggers it for a moment. It dies through its Health: the body
 // falls (as a ragdoll when it has one), its minimap marker goes out, the scene-wired OnDeath calls and
@@ -30,8 +31,10 @@ public:
     Ref<Entity> target;  // the entity tagged "Player" when empty
     float sightRange = 20.0f;
     float fieldOfView = 140.0f;  // degrees across
+    float hearingRange = 8.0f;   // this close the target is noticed from any side, seen or not
     float forgetRange = 45.0f;   // a target this far away is let go
     bool alerted = false;        // hunts the target from the start, seen or not
+    float callForHelp = 25.0f;   // on noticing the target, the enemies this close join in
     float attackRange = 1.3f;    // fists: from feet to feet
     float attackInterval = 1.1f;
     float shootRange = 0.0f;  // 0: no gun
@@ -50,6 +53,8 @@ public:
     bool seesTarget() const { return noticed_; }
     int shotsFired() const { return shotsFired_; }
 
+    void ClearBody();  // the body is cleared away, a while after death
+
     Event<Entity&> died;
     // Every AI enemy's death, for whoever counts kills (a level's controller).
     static Event<Entity&>& anyDied();
@@ -63,6 +68,7 @@ private:
     Entity* targetEntity();
     bool targetAlive(Entity& t) const;
     void perceive(Entity& t, float distance);
+    void notice();
     bool lineOfSight(const Vec3& from, Entity& t) const;
     void chase(Entity& t);
     void face(const Vec3& point);
@@ -78,6 +84,7 @@ private:
     Ref<Health> health_;
     AIEnemyState state_ = AIEnemyState::Idle;
     bool noticed_ = false;
+    bool calledForHelp_ = false;
     float nextLook_ = 0.0f;  // line of sight is checked a few times a second, not every frame
     float cooldown_ = 0.0f;  // until the next blow or shot
     float staggerLeft_ = 0.0f;

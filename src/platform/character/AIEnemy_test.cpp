@@ -52,6 +52,7 @@ TEST(AIEnemy, NoticesThePlayerOnlyInRangeInViewAndInSight) {
         {"ahead", {0, 0, 10}, false, false, true},
         {"beyond sight range", {0, 0, 25}, false, false, false},
         {"behind", {0, 0, -10}, false, false, false},
+        {"behind, within hearing", {0, 0, -6}, false, false, true},
         {"behind a wall", {0, 0, 10}, true, false, false},
         {"behind, but alerted", {0, 0, -10}, false, true, true},
     };
@@ -66,6 +67,18 @@ TEST(AIEnemy, NoticesThePlayerOnlyInRangeInViewAndInSight) {
         EXPECT_EQ(e.seesTarget(), c.noticed);
         EXPECT_EQ(e.state() == AIEnemyState::Chase, c.noticed);
     }
+}
+
+TEST(AIEnemy, OneThatNoticesThePlayerCallsTheOthersNearby) {
+    Fight f;
+    f.place({0, 0, 10});
+    AIEnemy& spotter = f.enemy({0, 0, 0});
+    AIEnemy& near = f.enemy({12, 0, 0}, 90.0f);  // looking away, 15 m off
+    AIEnemy& far = f.enemy({-40, 0, 0}, -90.0f);
+    f.w.world.step(1);
+    EXPECT_TRUE(spotter.seesTarget());
+    EXPECT_TRUE(near.seesTarget());
+    EXPECT_FALSE(far.seesTarget());
 }
 
 TEST(AIEnemy, ChasesThePlayerAndPunchesWithinReach) {

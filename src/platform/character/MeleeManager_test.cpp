@@ -17,6 +17,7 @@ struct Arena {
         world.frameTime = 1.0f / 60.0f;
         Entity& e = world.create("Fighter");
         melee = &e.addComponent<MeleeManager>();
+        melee->aimAssist = 0.0f;  // the swings go exactly where the fighter faces
         fighter = &e;
     }
     // A target with a body that does not fall, so only the blows move it.
@@ -102,6 +103,28 @@ TEST(MeleeManager, ThreePressesPlayTheComboAndDealTheTablesDamage) {
     for (const MeleeAttack& m : a.melee->attacks) table += m.damage;
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(a.hits[i].second, a.melee->attacks[i].damage);
     EXPECT_FLOAT_EQ(before - target.currentHealth(), table);
+}
+
+TEST(MeleeManager, ASwingTurnsTowardTheNearestFoeWithinReach) {
+    struct Case {
+        const char* what;
+        Vec3 foe;
+        bool turns;
+    };
+    for (const Case& c :
+         {Case{"ahead and to the side", {1.2f, 0.9f, 1.0f}, true}, Case{"behind", {0.3f, 0.9f, -1.5f}, true},
+          Case{"out of reach", {2.5f, 0.9f, 2.0f}, false}}) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        a.melee->aimAssist = 2.2f;
+        a.fighter->addComponent<Health>();
+        a.dummy("Foe", c.foe);
+        a.world.step(1);
+        a.melee->attack();
+        Vec3 facing = a.fighter->transform().forward();
+        Vec3 toFoe = glm::normalize(Vec3(c.foe.x, 0, c.foe.z));
+        EXPECT_EQ(glm::dot(facing, toFoe) > 0.999f, c.turns);
+    }
 }
 
 TEST(Health, DiesOnceAndIgnoresBlowsAfterwards) {
