@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneManager.h"
 #include "state/GameConfiguration.h"
@@ -140,10 +141,16 @@ void GameControllerSuperHero::UnlockNextLevel() {
     if (won > levelsCleared()) GameConfiguration::SetIntegerGameKeyValue(PrefKeys::LevelsCleared, won);
 }
 
+// The pause control (Escape, the gamepad's Start) works the pause panel as its buttons do; it keeps
+// working at a time scale of 0, since frame updates still run.
 void GameControllerSuperHero::onFrame() {
-    if (!developerShortcuts) return;
-    if (vb::Input* input = engine().system<vb::Input>(); input && input->keyDown(vb::Key::C))
-        UnlockNextLevel();
+    vb::Input* input = engine().system<vb::Input>();
+    if (!input) return;
+    if (vb::InputBindings::standard().wentDown("Pause", *input)) {
+        vb::Entity* paused = LevelPausedPanel.get();
+        OnButtonClicked(paused && paused->activeSelf() ? "Resume" : "Pause");
+    }
+    if (developerShortcuts && input->keyDown(vb::Key::C)) UnlockNextLevel();
 }
 
 void GameControllerSuperHero::OnButtonClicked(std::string value) {

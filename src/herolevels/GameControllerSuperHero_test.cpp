@@ -168,6 +168,18 @@ TEST(GameControllerSuperHeroTest, PauseFailureAndWinReportTheirAdEventsAndResume
     EXPECT_NE(a.adOnScreen(), "") << "the completed panel reports its event";
 }
 
+TEST(GameControllerSuperHeroTest, ThePauseKeyPausesAndResumes) {
+    Arena a(1);
+    a.h.input().tapKey("Escape");
+    a.h.world.step(2);
+    EXPECT_TRUE(a.controller->LevelPausedPanel->activeSelf());
+    EXPECT_EQ(vb::Time::timeScale(), 0.0f);
+    a.h.input().pressGamepadButton("Start");
+    a.h.world.step();
+    EXPECT_FALSE(a.controller->LevelPausedPanel->activeSelf());
+    EXPECT_EQ(vb::Time::timeScale(), 1.0f);
+}
+
 TEST(GameControllerSuperHeroTest, PowerButtonsShowUpToTheClearedIndex) {
     struct Case {
         int cleared;
