@@ -35,7 +35,8 @@ public:
     vb::Ref<vb::Text> TotalCoins;
     vb::Ref<vb::AudioSource> SoundManagerCustom;
 
-    int killed = 0;  // gangster kills in this visit
+    int killed = 0;           // gangster kills in this visit
+    bool rewardPaid = false;  // a visit pays its mission once, however often completion is reported
 
     static inline vb::Ref<CustomGameManager> Instance;
     static inline int currentMissionNumber = 0;
