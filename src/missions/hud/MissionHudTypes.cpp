@@ -1,6 +1,9 @@
 #include "missions/hud/MissionHudTypes.h"
 
 #include "missions/call/MissionCallTypes.h"
+#include "missions/hud/MissionHudDriver.h"
+#include "missions/hud/PlayerDeathWatch.h"
+#include "missions/hud/PoliceWatch.h"
 #include "missions/hud/UIGamePlayManager.h"
 #include "missions/police/MissionPoliceTypes.h"
 #include "missions/results/MissionResultTypes.h"
@@ -12,4 +15,7 @@ void registerMissionHudTypes(vb::Registry& registry) {
     registerMissionPoliceTypes(registry);
     vb::registerMinimapTypes(registry);  // the HUD's template holds the minimap
     registry.add<UIGamePlayManager>();
+    registry.add<MissionHudDriver>();
+    registry.add<PoliceWatch>();
+    registry.add<PlayerDeathWatch>();
 }

@@ -58,10 +58,10 @@ public:
 
     // The entry of a per-mission list for the live mission, or null when the list has none.
     static vb::Entity* entryFor(const std::vector<vb::Ref<vb::Entity>>& list, int index);
+    int killThreshold() const;  // the live mission's kill target; 0: kills do not complete it
 
 private:
     void pickMission();
     void dressPlayer();
     void placePlayer();
-    int killThreshold() const;  // 0: kills do not complete the live mission
 };
