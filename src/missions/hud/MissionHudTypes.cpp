@@ -5,6 +5,7 @@
 #include "missions/hud/PlayerDeathWatch.h"
 #include "missions/hud/PoliceWatch.h"
 #include "missions/hud/UIGamePlayManager.h"
+#include "missions/pickup/MissionPickupTypes.h"
 #include "missions/police/MissionPoliceTypes.h"
 #include "missions/results/MissionResultTypes.h"
 #include "platform/minimap/MinimapSystem.h"
@@ -13,6 +14,7 @@ void registerMissionHudTypes(vb::Registry& registry) {
     registerMissionCallTypes(registry);
     registerMissionResultTypes(registry);
     registerMissionPoliceTypes(registry);
+    registerMissionPickupTypes(registry);  // the delivery runs the HUD guides
     vb::registerMinimapTypes(registry);  // the HUD's template holds the minimap
     registry.add<UIGamePlayManager>();
     registry.add<MissionHudDriver>();
