@@ -41,8 +41,8 @@ void PickAgent::onTriggerEnter(vb::Collider& other) {
 void PickAgent::PickedItem() {
     vb::Entity* agent = _box.get();
     if (!agent) return;
+    // He keeps his place and walks to the car; the seat pose is taken once he reaches it.
     agent->setParent(_parent.get(), true);
-    if (vb::Entity* at = _pickPoint.get()) agent->transform().position(at->transform().position());
     if (AgentPick* walker = engine().findFirst<AgentPick>())
         walker->Walk(_parent.get(), _pickPoint.get(), true);
     if (auto* collider = agent->getComponent<vb::BoxCollider>()) collider->enabled(false);
