@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "missions/manager/CustomGameManager.h"
 #include "missions/zones/MissionPoint.h"
@@ -51,7 +52,24 @@ void MissionHudDriver::onFirstRun() {
     }
 }
 
+void MissionHudDriver::onCreate() {
+    reportId_ = engine().reportSections().add("hud", [this](nlohmann::json& j) {
+        auto shown = [](const auto& ref) { return ref && ref->entity().activeInHierarchy(); };
+        auto text = [](const vb::Ref<vb::Text>& t) { return t ? t->text : std::string(); };
+        UIGamePlayManager* hud = Hud.get();
+        if (!hud) return;
+        j["clock"] = text(hud->TimerTxt);
+        j["cash"] = text(hud->CashTxt);
+        j["civilianKills"] = civilians_;
+        j["gangsterKills"] = manager() ? manager()->killed : 0;
+        j["deathScreen"] = shown(hud->playerDeadUI);
+        j["completedCard"] = shown(hud->MissionCompleted);
+        j["failedCard"] = shown(hud->MissionFailed);
+    });
+}
+
 void MissionHudDriver::onDestroy() {
+    engine().reportSections().remove(reportId_);
     healths_.clear();
 }
 
@@ -108,8 +126,9 @@ void MissionHudDriver::followAcceptance() {
 }
 
 void MissionHudDriver::followRide() {
+    // Driving, the player sits on the seat of a vehicle.
     vb::Entity* player = engine().findWithTag("Player");
-    bool onFoot = isActive(player);
+    bool onFoot = isActive(player) && !player->root().compareTag("Vehicle");
     if (onFoot != onFoot_ || !shootShown_) {
         onFoot_ = onFoot;
         shootShown_ = true;

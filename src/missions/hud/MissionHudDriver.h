@@ -3,7 +3,7 @@
 // the cash line, the gangster and civilian kill counters, the live mission's panel group and riding
 // clock once it is accepted, the call panel when the offer opens, the shoot button while on foot, and
 // the texts of the completed and failed cards. It also fails the live mission when its vehicle is
-// destroyed or one of its passengers dies.
+// destroyed or one of its passengers dies. The run report's "hud" block shows what the HUD shows.
 #include <string>
 #include <vector>
 
@@ -25,6 +25,7 @@ public:
     float missionClock() const { return clock_; }
     int civiliansKilled() const { return civilians_; }
 
+    void onCreate() override;
     void onFirstRun() override;
     void onFrame() override;
     void onDestroy() override;
@@ -49,6 +50,7 @@ private:
     bool offerOpen_ = false, accepted_ = false, onFoot_ = false, shootShown_ = false;
     bool completedShown_ = false, failedShown_ = false, failed_ = false, rideEnabled_ = false;
     bool hadVehicle_ = false;
+    int reportId_ = 0;
     Velbrook::LevelType kind_ = Velbrook::LevelType::Ultimate_Killing;
     vb::Ref<vb::Entity> vehicle_;  // the accepted mission's vehicle, while it lasts
 };

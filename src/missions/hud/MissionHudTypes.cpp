@@ -15,7 +15,7 @@ void registerMissionHudTypes(vb::Registry& registry) {
     registerMissionResultTypes(registry);
     registerMissionPoliceTypes(registry);
     registerMissionPickupTypes(registry);  // the delivery runs the HUD guides
-    vb::registerMinimapTypes(registry);  // the HUD's template holds the minimap
+    vb::registerMinimapTypes(registry);    // the HUD's template holds the minimap
     registry.add<UIGamePlayManager>();
     registry.add<MissionHudDriver>();
     registry.add<PoliceWatch>();

@@ -1,6 +1,7 @@
 #include "missions/hud/PoliceWatch.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/TypeInfo.h"
 #include "platform/traffic/TrafficDriver.h"
@@ -34,6 +35,14 @@ bool PoliceWatch::isPolice(const vb::Entity& e) const {
                        [&](const auto& tag) { return e.compareTag(tag); });
 }
 
+void PoliceWatch::onCreate() {
+    reportId_ = engine().reportSections().add("hud", [this](nlohmann::json& j) {
+        PoliceFine* gauge = Hud ? Hud->PoliceThreat.get() : nullptr;
+        j["threat"] = threat_;
+        j["finePanel"] = gauge && gauge->finePanel && gauge->finePanel->activeInHierarchy();
+    });
+}
+
 void PoliceWatch::onFirstRun() {
     healths_.onHit = [this](vb::Health& h, const vb::Damage& d) { onHit(h, d); };
     healths_.onDeath = [this](vb::Entity& dead, vb::Entity* killer) { onDeath(dead, killer); };
@@ -41,7 +50,22 @@ void PoliceWatch::onFirstRun() {
 }
 
 void PoliceWatch::onDestroy() {
+    engine().reportSections().remove(reportId_);
     healths_.clear();
+}
+
+// A car the player now drives that the traffic was driving a moment ago had a driver in it.
+void PoliceWatch::watchCarThefts() {
+    std::vector<Seen> now;
+    for (auto* driver : engine().findAll<vb::TrafficDriver>()) {
+        auto before =
+            std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.driver.get() == driver; });
+        if (before != seen_.end() && before->status == vb::VehicleStatus::AI &&
+            driver->status == vb::VehicleStatus::Player)
+            OccupiedCarTaken();
+        now.push_back({driver, driver->status});
+    }
+    seen_ = std::move(now);
 }
 
 void PoliceWatch::RaiseThreat(int amount) {
@@ -93,6 +117,7 @@ void PoliceWatch::onFrame() {
     if ((sinceScan_ += vb::Time::unscaledDeltaTime()) >= kScanSeconds) {
         sinceScan_ = 0.0f;
         healths_.scan(engine());
+        watchCarThefts();
     }
     // Paying the fine hides the gauge: the police let the player go.
     PoliceFine* gauge = Hud ? Hud->PoliceThreat.get() : nullptr;

@@ -10,6 +10,7 @@
 #include "missions/hud/HealthWatch.h"
 #include "missions/hud/UIGamePlayManager.h"
 #include "platform/core/Engine.h"
+#include "platform/traffic/TrafficDriver.h"
 
 class PoliceWatch : public vb::Component {
 public:
@@ -26,6 +27,7 @@ public:
     void OccupiedCarTaken();  // the player threw a driver out of a car
     void OpenFinePanel();
 
+    void onCreate() override;
     void onFirstRun() override;
     void onFrame() override;
     void onDestroy() override;
@@ -35,6 +37,7 @@ private:
     void onHit(vb::Health& health, const vb::Damage& damage);
     void onDeath(vb::Entity& dead, vb::Entity* killer);
     void steerPoliceCars();
+    void watchCarThefts();
     int maxThreat() const;
     void show();
 
@@ -46,4 +49,10 @@ private:
         float at;
     };
     std::vector<RecentHit> recentHits_;
+    struct Seen {
+        vb::Ref<vb::TrafficDriver> driver;
+        vb::VehicleStatus status;
+    };
+    std::vector<Seen> seen_;  // every car's driver at the last look
+    int reportId_ = 0;
 };
