@@ -41,6 +41,14 @@ TEST(DeliveryRoad, TheBoxGoesByMotorbikeFromACollectionPointToADestinationAndIsP
     EXPECT_TRUE(r.arrow().canShowTarget);
     EXPECT_EQ(r.arrow().target.get(), collect);
     EXPECT_EQ(r.named("DeliveryMarker").transform().position(), collect->transform().position());
+    // The arrow hovers over the player and turns to the collection point, about the vertical only.
+    Entity& pointer = r.named("DeliveryArrow");
+    EXPECT_TRUE(pointer.activeSelf());
+    EXPECT_LT(glm::distance(pointer.transform().position(), r.named("Player").transform().position()), 3.0f);
+    r.world.run(2.0f);
+    Vec3 ahead = pointer.transform().rotation() * Vec3(0, 0, 1);
+    Vec3 way = collect->transform().position() - pointer.transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(way.x, 0, way.z)), ahead), 0.99f);
 
     r.moveTo(bike, collect->transform().position());
     Entity* box = carrier._box.get();

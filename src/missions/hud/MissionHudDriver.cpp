@@ -65,6 +65,7 @@ void MissionHudDriver::onCreate() {
         j["deathScreen"] = shown(hud->playerDeadUI);
         j["completedCard"] = shown(hud->MissionCompleted);
         j["failedCard"] = shown(hud->MissionFailed);
+        j["missionAccepted"] = accepted_;
     });
 }
 
