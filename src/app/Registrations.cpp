@@ -18,6 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "population/PopulationTypes.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -45,6 +46,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerFrontendTypes,
         ::registerFrontendScreenTypes,
         ::registerVehiclesTypes,
+        ::registerPopulationTypes,
     };
 }
 

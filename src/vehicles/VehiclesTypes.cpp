@@ -1,6 +1,7 @@
 #include "vehicles/VehiclesTypes.h"
 #include "platform/core/TypeInfo.h"
 
+#include "platform/character/CharacterTypes.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "vehicles/AIContoller.h"
 #include "vehicles/BikeComponents.h"
@@ -13,6 +14,7 @@
 
 void registerVehiclesTypes(vb::Registry& registry) {
     vb::registerTrafficTypes(registry);
+    vb::registerCharacterTypes(registry);  // the player, and the missiles' projectiles
     registry.enumeration<PlayerCarStatus>("PlayerCarStatus", {{"Idle", 0},
                                                               {"OpenDoor", 1},
                                                               {"inCar", 2},

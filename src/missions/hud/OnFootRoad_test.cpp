@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/traffic/TrafficTypes.h"
+#include "population/PopulationTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
@@ -19,6 +20,7 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
     types.push_back(registerVehiclesTypes);
+    types.push_back(registerPopulationTypes);  // the pedestrians on its sidewalks
     TestWorld world(types);
     ASSERT_TRUE(world.loadScene("Gameplay"));
     world.run(0.5f);  // the player settles on the ground

@@ -2,6 +2,7 @@
 
 #include "platform/character/CharacterInput.h"
 #include "platform/character/CharacterLocomotion.h"
+#include "platform/character/CharacterMotor.h"
 #include "platform/character/Health.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/MeleeManager.h"
@@ -18,6 +19,7 @@ void registerCharacterTypes(Registry& registry) {
         {{"Melee", 0}, {"Bullet", 1}, {"Explosion", 2}, {"Vehicle", 3}, {"Fall", 4}, {"Effect", 5}});
     registry.add<Health>();
     registry.add<CharacterLocomotion>();
+    registry.add<CharacterMotor>();
     registry.add<OnFootCamera>();
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();

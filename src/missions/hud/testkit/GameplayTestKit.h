@@ -12,6 +12,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "population/PopulationTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 namespace testkit {
@@ -24,6 +25,7 @@ inline std::vector<vb::RegisterFn> withHud() {
     types.push_back(vb::registerNavigationTypes);
     types.push_back(vb::registerTrafficTypes);
     types.push_back(registerVehiclesTypes);
+    types.push_back(registerPopulationTypes);  // the pedestrians on its sidewalks
     return types;
 }
 
