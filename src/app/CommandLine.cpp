@@ -48,7 +48,7 @@ double decimal(const std::string& flag, const std::string& value) {
 }
 
 struct Words {
-    std::string frames, seconds, dt, scene, seed, goals;
+    std::string frames, seconds, dt, scene, seed, goals, window;
 };
 
 void addOptions(CLI::App& app, CommandLine& c, Words& w) {
@@ -65,6 +65,8 @@ void addOptions(CLI::App& app, CommandLine& c, Words& w) {
         ->type_name("DIR");
     app.add_option("--seed", w.seed, "Seed of the random numbers (default 1)")->type_name("N");
     app.add_flag("--fullscreen", c.fullscreen, "Start full screen (F11 or Alt+Enter toggles)");
+    app.add_option("--window", w.window, "Window size in pixels, a phone's shape say (default 1280x720)")
+        ->type_name("WxH");
     app.add_option("--font", c.font, "TrueType font for the game's text")->type_name("FILE");
     app.add_option("--screenshot", c.screenshot,
                    "Render --seconds of game time in a window, write a PNG, exit")
@@ -106,6 +108,12 @@ void readNumbers(CommandLine& c, const Words& w) {
     else
         c.scene = w.scene;
     if (!w.goals.empty()) c.goals = wholeNumber<int>("--goals", w.goals, 1, 1000);
+    if (!w.window.empty()) {
+        size_t x = w.window.find('x');
+        if (x == std::string::npos) refuse("--window", w.window, "is not WIDTHxHEIGHT, such as 2400x1080");
+        c.windowWidth = wholeNumber<int>("--window", w.window.substr(0, x), 64, 8192);
+        c.windowHeight = wholeNumber<int>("--window", w.window.substr(x + 1), 64, 8192);
+    }
     if (!w.seed.empty())
         c.seed = wholeNumber<uint64_t>("--seed", w.seed, 0, std::numeric_limits<uint64_t>::max());
 }
@@ -114,6 +122,7 @@ void checkCombinations(const CommandLine& c) {
     if (c.headless && !c.screenshot.empty())
         throw BadValue{"--screenshot needs the window; leave out --headless"};
     if (c.headless && c.fullscreen) throw BadValue{"--fullscreen needs the window; leave out --headless"};
+    if (c.headless && c.windowWidth) throw BadValue{"--window needs the window; leave out --headless"};
     bool notARun = !c.check.empty() || c.listTypes || !c.prefs.empty();
     if (notARun && (!c.input.empty() || !c.report.empty() || !c.screenshot.empty()))
         throw BadValue{

@@ -19,6 +19,7 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string screenshot;  // render --seconds of game time, write a PNG, exit
     bool fullscreen = false;
+    int windowWidth = 0, windowHeight = 0;  // 0: the default size
     std::string font;
     std::string input;               // scripted input, one JSON event per line
     std::string report;              // JSON run report written at exit

@@ -162,9 +162,18 @@ SDL_Event touchEvent(const json& line) {
     return e;
 }
 
+// The window losing or regaining the player's attention (a call comes in, the app is switched away).
+SDL_Event focusEvent(const json& line) {
+    onlyFields(line, {"t", "focus"});
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = flag(line, "focus") ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
 SDL_Event eventOf(const json& line) {
     if (!line.is_object()) throw LineError{"", "expected a JSON object, got " + line.dump()};
-    static const char* const kKinds[] = {"key", "mouse", "button", "pad", "touch"};
+    static const char* const kKinds[] = {"key", "mouse", "button", "pad", "touch", "focus"};
     std::vector<std::string> kinds;
     for (const char* k : kKinds)
         if (line.contains(k)) kinds.emplace_back(k);
@@ -173,14 +182,15 @@ SDL_Event eventOf(const json& line) {
     if (kinds.empty()) {
         for (auto it = line.begin(); it != line.end(); ++it)
             if (it.key() != "t")
-                throw LineError{it.key(), "unknown kind of event (key, mouse, button, pad or touch)"};
-        throw LineError{"", "no event (key, mouse, button, pad or touch)"};
+                throw LineError{it.key(), "unknown kind of event (key, mouse, button, pad, touch or focus)"};
+        throw LineError{"", "no event (key, mouse, button, pad, touch or focus)"};
     }
     const std::string& kind = kinds[0];
     if (kind == "key") return keyEvent(line);
     if (kind == "mouse") return mouseEvent(line);
     if (kind == "button") return buttonEvent(line);
     if (kind == "pad") return padEvent(line);
+    if (kind == "focus") return focusEvent(line);
     return touchEvent(line);
 }
 

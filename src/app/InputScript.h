@@ -7,6 +7,7 @@
 //   {"t": 2, "pad": "leftx", "value": 0.8}                 SDL game controller axis
 //   {"t": 2, "pad": "a", "down": true}                     SDL game controller button
 //   {"t": 2, "touch": 1, "phase": "down", "x": 0.2, "y": 0.8}   screen fractions from the top-left
+//   {"t": 3, "focus": false}                               the window loses (or, true, regains) focus
 // Blank lines are skipped. Each line becomes the SDL event a real device would send, so it goes through
 // the same translation as a person's input. Events are keyed by frame (t rounded to the fixed frame
 // time), which makes a replay exact.

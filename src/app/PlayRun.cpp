@@ -97,6 +97,10 @@ int runHeadless(Engine& engine, const CommandLine& cl, int64_t budget, const Fra
 WindowOptions windowOptions(const CommandLine& cl, int64_t budget) {
     WindowOptions w;
     w.fullscreen = cl.fullscreen;
+    if (cl.windowWidth > 0) {
+        w.width = cl.windowWidth;
+        w.height = cl.windowHeight;
+    }
     w.fontFile = cl.font;
     w.screenshot = cl.screenshot;
     w.seconds = cl.seconds.value_or(0.0);

@@ -128,6 +128,11 @@ std::optional<std::string> SessionRecorder::lineFor(int64_t frame, const SDL_Eve
                                    {"x", std::clamp(double(e.tfinger.x), 0.0, 1.0)},
                                    {"y", std::clamp(double(e.tfinger.y), 0.0, 1.0)}});
         }
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                e.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+                return std::nullopt;
+            return at(frame, ojson{{"focus", e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED}});
         default:
             return std::nullopt;
     }

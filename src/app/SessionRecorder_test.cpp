@@ -59,6 +59,13 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
     return e;
 }
 
+SDL_Event focus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
 struct Timed {
     int64_t frame;
     SDL_Event event;
@@ -101,7 +108,10 @@ TEST(SessionRecorder, ARecordingReplaysWhatTheInputReadFrameByFrame) {
         {9, finger(SDL_FINGERMOTION, 987654321, 0.3f, 0.7f)},
         {9, finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)},  // made up from the mouse
         {11, finger(SDL_FINGERUP, 987654321, 0.3f, 0.7f)},
-        {12, key(SDLK_w, false)},
+        {12, focus(false)},  // lets go of everything held
+        {13, key(SDLK_w, true)},
+        {14, focus(true)},
+        {15, key(SDLK_w, false)},
     };
     SessionRecorder recorder(kDt);
     std::string text = SessionRecorder::headerLine({"b1", kDt, 3, "Gameplay", {}, {}}) + "\n";
@@ -121,8 +131,8 @@ TEST(SessionRecorder, ARecordingReplaysWhatTheInputReadFrameByFrame) {
             for (const Timed& t : session)
                 if (t.frame == frame) feed(t.event);
         },
-        14);
-    auto replayed = inputFrames([&](int64_t frame, const Feed& feed) { script->deliver(frame, feed); }, 14);
+        17);
+    auto replayed = inputFrames([&](int64_t frame, const Feed& feed) { script->deliver(frame, feed); }, 17);
     EXPECT_EQ(live, replayed);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/character/CharacterTypes.h"
 
 #include "platform/character/CharacterInput.h"
+#include "platform/character/OnFootTouchControls.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/Health.h"
 #include "platform/character/Inventory.h"
@@ -21,6 +22,7 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<OnFootCamera>();
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();
+    registry.add<OnFootTouchControls>();
     registry.add<Projectile>();
     registry.add<Inventory>();
 }
