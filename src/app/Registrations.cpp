@@ -3,6 +3,7 @@
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "herolevels/HeroLevelsTypes.h"
 #include "missions/hud/MissionHudTypes.h"
 #include "missions/manager/MissionManagerTypes.h"
 #include "missions/zones/MissionZoneTypes.h"
@@ -50,6 +51,7 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerFrontendTypes,
         ::registerFrontendScreenTypes,
         ::registerVehiclesTypes,
+        ::registerHeroLevelsTypes,
         ::registerCombatTypes,
         ::registerPopulationTypes,
         ::registerShooterTypes,

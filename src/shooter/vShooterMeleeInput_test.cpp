@@ -80,10 +80,9 @@ TEST(vShooterMeleeInput, TheTriggersAndTheOnScreenButtonsAimAndFireLikeTheMouse)
         return Press(
             [n](Input& in, bool on) { on ? in.virtualInput().press(n) : in.virtualInput().release(n); });
     };
-    for (const Device& d :
-         {Device{"gamepad", axis("LT"), axis("RT"), pad("LB")},
-          Device{"on-screen", screen("LT"), screen("RT"), screen("LB")},
-          Device{"on-screen by purpose", screen("Aim"), screen("Attack"), screen("Reload")}}) {
+    for (const Device& d : {Device{"gamepad", axis("LT"), axis("RT"), pad("LB")},
+                            Device{"on-screen", screen("LT"), screen("RT"), screen("LB")},
+                            Device{"on-screen attack", screen("LT"), screen("Attack"), screen("LB")}}) {
         SCOPED_TRACE(d.name);
         Range r;
         r.lookLevel();

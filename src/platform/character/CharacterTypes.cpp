@@ -3,6 +3,7 @@
 #include "platform/character/AIEnemy.h"
 #include "platform/character/AimCanvas.h"
 #include "platform/character/CharacterInput.h"
+#include "platform/character/OnFootTouchControls.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/CharacterMotor.h"
 #include "platform/character/HeadTracker.h"
@@ -52,6 +53,7 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<OnFootCamera>();
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();
+    registry.add<OnFootTouchControls>();
     registry.add<Projectile>();
     registry.add<Inventory>();
     registry.add<ShooterManager>();

@@ -19,13 +19,14 @@
 #include "shooter/ShooterTypes.h"
 #include "shooter/vShooterMeleeInput.h"
 #include "shooter/vShooterWeapon.h"
+#include "vehicles/VehiclesTypes.h"
 
 namespace vb::testkit {
 
 inline std::vector<RegisterFn> shooterRegistrations() {
-    // The combat types for the parts of the player that fighting brings (its controller, water).
-    return {registerRenderTypes,    registerPrefsTypes,    registerAnimationTypes, registerPhysicsTypes,
-            registerCharacterTypes, ::registerCombatTypes, registerShooterTypes};
+    // The combat and vehicle types for the player's own parts (its controller, water, driving).
+    return {registerRenderTypes,    registerPrefsTypes,    registerAnimationTypes,  registerPhysicsTypes,
+            registerCharacterTypes, ::registerCombatTypes, ::registerVehiclesTypes, registerShooterTypes};
 }
 
 struct Range {
