@@ -175,10 +175,7 @@ void vShooterMeleeInput::CameraInput() {
 void vShooterMeleeInput::InputHandle() {
     CharacterLocomotion* loco = locomotion();
     if (!loco) return;
-    if (!(isAiming || isReloading)) {
-        ActionInput();
-        BlockingInput();
-    }
+    if (!(isAiming || isReloading)) ActionInput();  // fists only while the gun is not up
     if (meleeAttacking()) {
         loco->move(Vec3(0.0f));
     } else {
@@ -200,7 +197,6 @@ void vShooterMeleeInput::InputHandle() {
     if (pressed(shotInput, "Attack")) shotPressed_ = true;
 }
 
-// Blocking belongs to bare hands: a gun in hand leaves nothing to block with.
 // Each action answers to its own binding and to the control of the same purpose in the game's
 // input file, so on-screen buttons of either naming work.
 bool vShooterMeleeInput::held(const InputBinding& own, std::string_view named) const {
@@ -209,10 +205,6 @@ bool vShooterMeleeInput::held(const InputBinding& own, std::string_view named) c
 
 bool vShooterMeleeInput::pressed(const InputBinding& own, std::string_view named) const {
     return own.wentDown() || bindings().wentDown(named, Input::current());
-}
-
-void vShooterMeleeInput::BlockingInput() {
-    if (weapon()) return;
 }
 
 void vShooterMeleeInput::ExitGameInput() {

@@ -60,7 +60,6 @@ public:
 
     // Input steps, each frame.
     void InputHandle() override;
-    void BlockingInput();
     void ExitGameInput();
     void AimInput();
     void ShotInput();
