@@ -3,6 +3,7 @@
 // over it. Both sides live in one process and run in turn, so a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -142,8 +143,8 @@ struct PlainCrowd {
 
 void Crowd(benchmark::State& state) {
     const int count = int(state.range(0));
+    // One city: the plain crowd reads the same mesh (a second engine would take over as the current one).
     auto engine = makeCity();
-    auto plainCity = makeCity();  // only for its mesh
     const auto starts = meshPoints(meshOf(*engine), count, 1),
                goals = meshPoints(meshOf(*engine), count * 8, 2);
 
@@ -163,7 +164,7 @@ void Crowd(benchmark::State& state) {
         agent.destination(goals[size_t(i)]);
         agents.push_back(&agent);
     }
-    PlainCrowd plain(meshOf(*plainCity), starts, goals);
+    PlainCrowd plain(meshOf(*engine), starts, goals);
     size_t next = size_t(count);
     inTurn(
         state, [&] { plain.step(); },
@@ -173,6 +174,9 @@ void Crowd(benchmark::State& state) {
                 if (!agent->pathPending() && !agent->hasPath())
                     agent->destination(goals[next++ % goals.size()]);
         });
+    state.counters["engine_in_crowd"] = engine->system<NavigationSystem>()->crowdSize();
+    state.counters["engine_moving"] = double(std::count_if(
+        agents.begin(), agents.end(), [](NavigationAgent* a) { return a->velocity() != Vec3(0.0f); }));
     state.counters["city_frame_us"] = std::chrono::duration<double, std::micro>(city).count() / 60.0;
     state.SetItemsProcessed(state.iterations() * count);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Readers from scene-file JSON into field values, one overload per field kind.
 #include <cmath>
-#include <cstdio>
 #include <concepts>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>

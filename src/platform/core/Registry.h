@@ -85,16 +85,18 @@ public:
     //   t.property("mass", &RigidBody::mass, &RigidBody::mass, vb::nonNegative);
     template <class C, class R, class P, class Check = NoCheck>
     requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> &&
-        std::is_invocable_r_v<std::string, Check, const std::decay_t<P>&> TypeInfo& property(
-            std::string name, R (C::*get)() const, void (C::*set)(P), Check check = {}) {
+        std::is_invocable_r_v < std::string,
+        Check, const std::decay_t<P>
+    & > TypeInfo& property(std::string name, R (C::*get)() const, void (C::*set)(P), Check check = {}) {
         detail::Binder<T>::property(desc_, std::move(name), get, set, std::move(check));
         return *this;
     }
     template <class C, class R, class P, class Check = NoCheck>
     requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> &&
-        std::is_invocable_r_v<std::string, Check, const std::decay_t<P>&> TypeInfo& property(
-            std::string name, R (C::*get)() const, void (C::*set)(P), std::decay_t<P> defaultValue,
-            Check check = {}) {
+        std::is_invocable_r_v < std::string,
+        Check, const std::decay_t<P>
+    & > TypeInfo& property(std::string name, R (C::*get)() const, void (C::*set)(P),
+                           std::decay_t<P> defaultValue, Check check = {}) {
         detail::Binder<T>::property(desc_, std::move(name), get, set, std::move(check));
         desc_.fields.back().reset = [set, defaultValue](Component& c) {
             (static_cast<C&>(c).*set)(defaultValue);

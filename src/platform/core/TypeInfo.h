@@ -83,7 +83,8 @@ struct Binder {
     }
     // With no check, pass `noCheck`.
     template <class C, class R, class P, class Check>
-    static void property(TypeDesc& desc, std::string name, R (C::*get)() const, void (C::*set)(P), Check check) {
+    static void property(TypeDesc& desc, std::string name, R (C::*get)() const, void (C::*set)(P),
+                         Check check) {
         using V = std::decay_t<P>;
         desc.fields.push_back({std::move(name),
                                KindName<V>::get(),
