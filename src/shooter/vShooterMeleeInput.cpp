@@ -57,7 +57,6 @@ void vShooterMeleeInput::describe(TypeInfo<vShooterMeleeInput>& t) {
 void vShooterMeleeInput::onFirstRun() {
     shooterManager = Ref<ShooterManager>(getComponent<ShooterManager>());
     AnimationController* a = animator();
-    body_ = Ref<Entity>(a ? &a->entity() : nullptr);
     if (HumanoidRig* rig = entity().getComponentInChildren<HumanoidRig>()) {
         leftHand = Ref<Entity>(rig->bone(HumanBone::LeftHand));
         rightHand = Ref<Entity>(rig->bone(HumanBone::RightHand));
@@ -119,9 +118,10 @@ MeleeManager* vShooterMeleeInput::melee() const {
 }
 
 AimCanvas* vShooterMeleeInput::aimCanvas() {
-    if (!controlAimCanvas && !canvasLooked_) {
+    // Looked up once: searching a whole city every frame for a canvas that is not there costs.
+    if (!canvasLooked_) {
         controlAimCanvas = Ref<AimCanvas>(engine().findFirst<AimCanvas>());
-        canvasLooked_ = bool(controlAimCanvas);
+        canvasLooked_ = true;
     }
     return controlAimCanvas.get();
 }
@@ -378,7 +378,7 @@ void vShooterMeleeInput::updateRightWeight(const vShooterWeapon& w) {
     rightRotationWeight = approach(rightRotationWeight, firing ? 0.0f : aimWeight, Time::deltaTime() * 10.0f);
 }
 
-void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoothed, bool scopeNeedsCanvas) {
+void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoothed) {
     vShooterWeapon& w = *weapon();
     Entity* ref = w.aimReference ? w.aimReference.get() : (w.muzzle ? w.muzzle.get() : &w.entity());
     const Vec3 d = armAimPoint() - from;
@@ -395,8 +395,7 @@ void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoo
     Transform* cam = scope ? &c->scopeCam()->transform() : mainCamera();
     Vec3 muzzleAt = w.muzzle ? w.muzzle->transform().position() : w.transform().position();
     float off = cam ? math::angle(aimPosition - muzzleAt, cam->forward()) : 0.0f;
-    const bool scopeException = scope && (!scopeNeedsCanvas || c);
-    if (off <= shooterManager->maxHandAngle || scopeException)
+    if (off <= shooterManager->maxHandAngle || scope)
         smoothed = math::slerp(
             smoothed, target, std::clamp(shooterManager->smoothHandRotation * Time::deltaTime(), 0.0f, 1.0f));
     if (!std::isnan(smoothed.x) && !std::isnan(smoothed.y) && !std::isnan(smoothed.z) &&
@@ -420,7 +419,7 @@ void vShooterMeleeInput::RotateRightArm() {
     if (shooterManager->aimHoldDistance > 0.0f)
         holdRightHand(*w, *arm);
     else
-        alignBone(arm->transform(), arm->transform().position(), upperArmRotation, false);
+        alignBone(arm->transform(), arm->transform().position(), upperArmRotation);
 }
 
 void vShooterMeleeInput::holdRightHand(const vShooterWeapon& w, Entity& arm) {
@@ -456,7 +455,7 @@ void vShooterMeleeInput::RotateRightHand() {
     }
     if (!w->alignRightUpperArmToAim) updateRightWeight(*w);
     Entity* ref = w->aimReference ? w->aimReference.get() : &w->entity();
-    alignBone(hand->transform(), ref->transform().position(), handRotation, true);
+    alignBone(hand->transform(), ref->transform().position(), handRotation);
     wasAligned_ = true;
     w->SetScopeLookTarget(armAimPoint());
 }

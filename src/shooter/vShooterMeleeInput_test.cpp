@@ -270,3 +270,25 @@ TEST(HeadTracker, TheHeadFollowsTheCameraUpToItsLimit) {
         r.world.run(1.0f);
     }
 }
+
+TEST(vShooterMeleeInput, PastTheHandsAngleLimitTheHandKeepsItsLastAim) {
+    struct Case {
+        float maxHandAngle;
+        bool follows;
+    };
+    for (Case c : {Case{60.0f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.maxHandAngle);
+        Range r;
+        r.lookLevel();
+        r.aim(true);
+        r.world.run(1.0f);
+        ASSERT_LT(r.input->muzzleAimError(), 2.0f);
+        r.manager->maxHandAngle = c.maxHandAngle;
+        r.look(50.0f, 0.0f);  // 10 degrees to the right
+        r.world.run(0.5f);
+        if (c.follows)
+            EXPECT_LT(r.input->muzzleAimError(), 2.0f);
+        else
+            EXPECT_GT(r.input->muzzleAimError(), 5.0f);
+    }
+}
