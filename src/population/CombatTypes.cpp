@@ -7,6 +7,7 @@
 #include "population/ApplyDamage.h"
 #include "population/Destroyables.h"
 #include "population/EnemyHealthHandlerCustom.h"
+#include "population/Explosive.h"
 #include "population/FightwithPlayer.h"
 #include "population/VenomAI.h"
 #include "population/WaterCollision.h"
@@ -24,4 +25,5 @@ void registerCombatTypes(vb::Registry& registry) {
     registry.add<vBreakableObject>();
     registry.add<WaterCollision>();
     registry.add<testingScript>();
+    registry.add<Explosive>();
 }
