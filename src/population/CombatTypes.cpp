@@ -5,6 +5,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/particles/ParticleTypes.h"
 #include "population/ApplyDamage.h"
+#include "population/CombatReport.h"
 #include "population/Destroyables.h"
 #include "population/EnemyHealthHandlerCustom.h"
 #include "population/Explosive.h"
@@ -26,4 +27,5 @@ void registerCombatTypes(vb::Registry& registry) {
     registry.add<WaterCollision>();
     registry.add<testingScript>();
     registry.add<Explosive>();
+    registry.system<CombatReport>();
 }
