@@ -18,6 +18,7 @@
 #include "platform/traffic/PopulationSpawner.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "population/AICharacterControl.h"
+#include "population/CombatTypes.h"
 #include "population/PedestrianCrowd.h"
 #include "population/PopulationTypes.h"
 #include "vehicles/AIContoller.h"
@@ -36,6 +37,7 @@ void registerForTest(Registry& r) {
     registerCharacterTypes(r);
     registerVehiclesTypes(r);
     registerPopulationTypes(r);
+    registerCombatTypes(r);  // the city's breakable props
 }
 
 const std::vector<std::string> kLooks = {"pedestrian_casual", "pedestrian_dress", "pedestrian_office",

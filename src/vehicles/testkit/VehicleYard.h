@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PreferenceSystem.h"
 #include "platform/testing/TestWorld.h"
 #include "population/CombatTypes.h"
 #include "shooter/ShooterTypes.h"
@@ -17,9 +18,9 @@
 namespace vehiclekit {
 
 struct Yard {
-    // The player template brings its fighting and shooting parts.
-    vb::TestWorld world{
-        {vb::registerAnimationTypes, registerVehiclesTypes, registerCombatTypes, registerShooterTypes}};
+    // The player template brings its hazards and its guns.
+    vb::TestWorld world{{vb::registerPrefsTypes, vb::registerAnimationTypes, registerVehiclesTypes,
+                         registerCombatTypes, registerShooterTypes}};
     DriveVehicle* drive = nullptr;
 
     Yard() {
