@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ads/IntegrationManager.h"
+#include "frontend/PlayerSelection.h"
 #include "frontend/SceneLoading.h"
 #include "frontend/Shopping.h"
 #include "frontend/UILevelSelection.h"
@@ -17,6 +18,8 @@
 #include "frontend/WeaponStore.h"
 #include "frontend/testkit/ScreenTestKit.h"
 #include "platform/adnetworks/AdNetworks.h"
+#include "platform/animation/HumanoidRig.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiSystem.h"
 
 using testkit::ScreenTestWorld;
@@ -207,4 +210,43 @@ TEST(FrontendSceneTest, TheHeaderShowsTheBalancesLeftAfterAStorePurchase) {
     }
     EXPECT_GE(bought, 1);
     EXPECT_LT(w.prefs().getInt("dollars") + w.prefs().getInt("gold"), 200000) << "something was bought";
+}
+
+// The carousel's preview shows one character's own humanoid look at a time, and its arrow buttons page
+// through them with the character index.
+TEST(FrontendSceneTest, TheCarouselArrowsPageThroughTheCharactersLooks) {
+    ScreenTestWorld w("MainMenuZedirez");
+    ASSERT_TRUE(w.sceneLoaded);
+    w.world.step();
+    PlayerSelection& pick = only<PlayerSelection>(w.world.engine());
+    ASSERT_EQ(pick.previewLooks.size(), static_cast<size_t>(PlayerSelection::kCharacterCount));
+    auto arrow = [&](const char* name) {
+        vb::Entity* e = pick.entity().findChild(name);
+        vb::Button* b = e ? e->getComponent<vb::Button>() : nullptr;
+        if (!b) ADD_FAILURE() << "no button \"" << name << "\" on the carousel";
+        return b;
+    };
+    vb::Button* next = arrow("Next");
+    vb::Button* previous = arrow("Previous");
+    ASSERT_TRUE(next && previous);
+    auto expectShown = [&](int index, const std::string& look) {
+        EXPECT_EQ(PlayerSelection::currentIndex, index);
+        for (int i = 0; i < PlayerSelection::kCharacterCount; ++i) {
+            const vb::Entity& e = *pick.previewLooks[static_cast<size_t>(i)];
+            EXPECT_EQ(e.activeInHierarchy(), i == index)
+                << e.name() << " with character " << index << " shown";
+        }
+        const vb::Entity& shown = *pick.previewLooks[static_cast<size_t>(index)];
+        EXPECT_EQ(shown.name(), look);
+        EXPECT_NE(shown.getComponent<vb::HumanoidRig>(), nullptr) << look << " is a humanoid";
+        EXPECT_FALSE(shown.getComponentsInChildren<vb::MeshRenderer>().empty()) << look << " has a body";
+    };
+    expectShown(0, "PreviewRex");
+    next->click();
+    w.world.step();
+    expectShown(1, "PreviewNova");
+    previous->click();
+    previous->click();
+    w.world.step();
+    expectShown(2, "PreviewKade");
 }

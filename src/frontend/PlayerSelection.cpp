@@ -13,6 +13,7 @@ void PlayerSelection::describe(vb::TypeInfo<PlayerSelection>& t) {
         .field("selectBtn", &PlayerSelection::selectBtn)
         .field("playerTexture", &PlayerSelection::playerTexture)
         .field("playerMaterial", &PlayerSelection::playerMaterial)
+        .field("previewLooks", &PlayerSelection::previewLooks)
         .field("PlayerAccessories", &PlayerSelection::PlayerAccessories)
         .field("Prices", &PlayerSelection::Prices, vb::nonNegative)
         .field("PriceImage", &PlayerSelection::PriceImage)
@@ -61,7 +62,13 @@ std::string PlayerSelection::CharacterName(int index) const {
     return i < playersIds.size() ? playersIds[i] : std::string();
 }
 
+void PlayerSelection::ShowCurrentLook() {
+    for (size_t i = 0; i < previewLooks.size(); ++i)
+        frontend::setActive(previewLooks[i], i == static_cast<size_t>(currentIndex));
+}
+
 void PlayerSelection::Refresh() {
+    ShowCurrentLook();
     bool unlocked = CharacterOwnership::IsOwned(CharacterName(currentIndex), currentIndex);
     ShowUnlocked(unlocked);
     if (!unlocked) frontend::setText(PriceText, "$" + std::to_string(Price()));

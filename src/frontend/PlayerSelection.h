@@ -1,6 +1,7 @@
 #pragma once
-// The three-character carousel: next and previous cycle a preview (a body texture on the preview model
-// plus each character's own accessories); a locked character shows its price and a buy button, and
+// The three-character carousel: next and previous cycle a preview (each character's own humanoid look,
+// optionally a body texture on a shared preview model, plus each character's own accessories); a
+// locked character shows its price and a buy button, and
 // buying unlocks it for good under "UnlockPlayer" followed by its index. Prices are paid from
 // "TotalCash".
 #include <string>
@@ -29,6 +30,8 @@ public:
     vb::Ref<vb::Entity> selectBtn;
     std::vector<vb::Asset<vb::Texture>> playerTexture;
     vb::Ref<vb::MeshRenderer> playerMaterial;  // the preview model, whose material gets the texture
+    // One look per character, in character order; only the one on show is active.
+    std::vector<vb::Ref<vb::Entity>> previewLooks;
     std::vector<vb::Ref<vb::Entity>> PlayerAccessories;
     std::vector<int> Prices;
     vb::Ref<vb::Entity> PriceImage;
@@ -51,6 +54,7 @@ public:
 private:
     void Refresh();
     void HideAccessoriesUpToCurrent();
+    void ShowCurrentLook();
     int Price() const;
     void ShowUnlocked(bool unlocked);
 };

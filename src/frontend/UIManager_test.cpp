@@ -6,6 +6,7 @@
 
 #include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/testing/TestWorld.h"
@@ -20,7 +21,8 @@ struct Menu {
         world.step();
         manager = UIManager::Instance();
     }
-    vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes}};
+    // The menu's character preview shows posed humanoids, so the scene needs the animation types too.
+    vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes, vb::registerAnimationTypes}};
     UIManager* manager = nullptr;
 
     UIScreen& screen(UIScreenType type) { return *manager->screenRefs.at(type).get(); }

@@ -5,6 +5,7 @@
 #include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "frontend/UIManager.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/RectTransform.h"
 
@@ -18,7 +19,8 @@ struct MenuPopup {
         manager = UIManager::Instance();
         popup = manager->popup.get();
     }
-    vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes}};
+    // The menu's character preview shows posed humanoids, so the scene needs the animation types too.
+    vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes, vb::registerAnimationTypes}};
     UIManager* manager = nullptr;
     UIPopup* popup = nullptr;
 
