@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PreferenceSystem.h"
 #include "platform/testing/TestWorld.h"
 #include "vehicles/AIContoller.h"
 #include "vehicles/DriveVehicle.h"
@@ -15,7 +16,7 @@
 namespace vehiclekit {
 
 struct Yard {
-    vb::TestWorld world{{vb::registerAnimationTypes, registerVehiclesTypes}};
+    vb::TestWorld world{{vb::registerAnimationTypes, vb::registerPrefsTypes, registerVehiclesTypes}};
     DriveVehicle* drive = nullptr;
 
     Yard() {
