@@ -3,6 +3,7 @@
 #include "missions/hud/PoliceWatch.h"
 #include "missions/hud/testkit/GameplayTestKit.h"
 #include "platform/character/Health.h"
+#include "platform/scene/SceneBuilder.h"
 
 using namespace vb;
 using namespace testkit;
@@ -48,12 +49,23 @@ TEST(HudDrivers, TheMissionClockRunsWithGameTimeAndStandsWhilePaused) {
 
 TEST(HudDrivers, KillCountersFollowThePlayersKills) {
     Street s(1);
-    Health& walker = s.someone("Pedestrian");
-    Health& other = s.someone("Pedestrian");
-    s.world.run(0.3f);  // picked up by the driver's next look round
-    s.hit(walker, &s.player(), 500);
-    s.hit(other, nullptr, 500);  // run over by the traffic: not the player's kill
-    s.world.step();
+    // Two street pedestrians; the player shoots one, something else the other.
+    auto pedestrian =
+        s.world.engine().assets().load<Template>("templates/pedestrians/pedestrian_casual.json");
+    Entity* mine = instantiate(pedestrian, {-100, 0.15f, 0}, Quat(1, 0, 0, 0));
+    Entity* other = instantiate(pedestrian, {-110, 0.15f, 0}, Quat(1, 0, 0, 0));
+    ASSERT_TRUE(mine && other);
+    s.world.run(0.5f);  // on their feet, and seen by the driver's next look round
+    auto shoot = [&](Entity& at, Entity* by) {
+        Damage d;
+        d.amount = 500;
+        d.kind = DamageKind::Bullet;
+        d.source = by;
+        at.getComponentInChildren<Health>()->applyDamage(d);
+    };
+    shoot(*mine, &s.player());
+    shoot(*other, nullptr);
+    s.world.run(0.3f);
     EXPECT_EQ(s.text("CivilianKills"), "1");
 
     s.manager().GangsterKilled();  // as a gangster's death does through the scene
