@@ -4,6 +4,7 @@
 #include "missions/hud/testkit/GameplayTestKit.h"
 #include "platform/character/Health.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/traffic/TrafficDriver.h"
 
 using namespace vb;
 using namespace testkit;
@@ -77,6 +78,11 @@ TEST(HudDrivers, KillCountersFollowThePlayersKills) {
 TEST(HudDrivers, HittingThePoliceRaisesTheThreatUntilTheFineIsPaid) {
     Street s(0, 300);
     Health& officer = s.someone("Police");
+    auto car = s.world.engine().assets().load<Template>("templates/vehicles/police_car.json");
+    Entity* patrol = instantiate(car, {-60, 0.6f, -140}, Quat(1, 0, 0, 0));
+    ASSERT_NE(patrol, nullptr);
+    TrafficDriver& police = *patrol->getComponentInChildren<TrafficDriver>();
+    police.status = VehicleStatus::PoliceCar;
     s.world.run(0.3f);
     s.hit(officer, &s.player(), 10);
     s.hit(officer, &s.player(), 10);  // the same burst
@@ -92,6 +98,8 @@ TEST(HudDrivers, HittingThePoliceRaisesTheThreatUntilTheFineIsPaid) {
     s.world.step();
     EXPECT_EQ(s.threat(), 3);
     EXPECT_TRUE(s.named("FinePanel").activeSelf());  // the maximum offers the fine
+    s.world.run(0.6f);
+    EXPECT_TRUE(police.chasing());  // and sends the police cars after the player
 
     s.click("FinePanel/PayFine");
     s.world.step(2);
@@ -99,6 +107,8 @@ TEST(HudDrivers, HittingThePoliceRaisesTheThreatUntilTheFineIsPaid) {
     EXPECT_FALSE(s.named("PoliceThreat").activeSelf());
     EXPECT_EQ(s.threat(), 0);
     EXPECT_EQ(s.text("CashText"), "$ 50");
+    s.world.run(0.6f);
+    EXPECT_FALSE(police.chasing());
 }
 
 TEST(HudDrivers, ThePlayersDeathAsksTheFeeAndPayingItGetsHimUp) {
