@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/Registrations.h"
 #include "city/CityScene.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -10,6 +11,7 @@
 #include "platform/testing/TestWorld.h"
 #include "platform/traffic/LaneGraph.h"
 #include "platform/traffic/TrafficTypes.h"
+#include "population/CombatTypes.h"
 
 using namespace city;
 
@@ -20,6 +22,7 @@ void registerForTest(vb::Registry& r) {
     vb::registerNavigationTypes(r);
     vb::registerRenderTypes(r);
     vb::registerTrafficTypes(r);
+    registerCombatTypes(r);  // the props that break
 }
 
 // A small city written to its own assets folder and loaded as a scene, mesh built from its sources.
@@ -121,7 +124,7 @@ TEST(CityNavigation, NoWalkablePolygonLiesOnTheRoadButAtCrossings) {
 }
 
 TEST(ArenaNavigation, EveryArenasEnemySpawnsCanReachTheHero) {
-    vb::TestWorld world({registerForTest});
+    vb::TestWorld world(vb::allRegistrations());  // the hero scene holds the whole hero mode
     ASSERT_TRUE(world.loadScene("SuperHero"));
     world.step();
     vb::NavigationSystem* nav = vb::NavigationSystem::current();

@@ -8,7 +8,9 @@
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/traffic/TrafficTypes.h"
+#include "population/CombatTypes.h"
 #include "population/PopulationTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
@@ -17,6 +19,8 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     auto types = testkit::kTypes;
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);
+    types.push_back(registerCombatTypes);  // the gangsters of the kill missions
+    types.push_back(registerShooterTypes);  // the player's guns
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
     types.push_back(registerVehiclesTypes);

@@ -12,7 +12,9 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "population/CombatTypes.h"
 #include "population/PopulationTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 namespace testkit {
@@ -21,6 +23,8 @@ inline std::vector<vb::RegisterFn> withHud() {
     auto types = kTypes;
     types.push_back(registerMissionHudTypes);
     types.push_back(vb::registerCharacterTypes);  // the player
+    types.push_back(registerCombatTypes);         // the gangsters of the kill missions
+    types.push_back(registerShooterTypes);        // the player's guns
     // The city under the missions: its walkways, its traffic lights and its street traffic.
     types.push_back(vb::registerNavigationTypes);
     types.push_back(vb::registerTrafficTypes);

@@ -1,36 +1,26 @@
 #pragma once
-// Simple billboard particles: emitted at a rate and in bursts into a cone around the entity's forward,
-// they fly, fall with gravity, grow or shrink and fade over their lifetime. They move with the game clock,
-// so a paused game holds its smoke still.
+// Billboard particles: emitted at a rate and in bursts into a cone around the entity's forward, they
+// fly, fall (or rise) with gravity, slow with drag, grow or shrink and fade over their lifetime. The look
+// is the named effect (assets/particles/<effect>.json); an emitter without one uses its own settings.
+// Particles move with the game clock, so a paused game holds its smoke still.
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/math/Color.h"
 #include "platform/math/Random.h"
-#include "platform/render/LiveList.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/render/ParticleSource.h"
 
 namespace vb {
 
-class ParticleEmitter : public Component, public Listed {
+class ParticleEmitter : public Component, public ParticleSource {
 public:
     static void describe(TypeInfo<ParticleEmitter>& t);
 
+    std::string effect;  // "smoke", "sparks", ...; empty: settings as given
     bool playOnAwake = true;
     bool loop = true;
-    float duration = 1.0f;  // one cycle; a burst starts every cycle
-    float rate = 10.0f;     // particles a second while playing
-    int burst = 0;
-    float lifetime = 1.0f;
-    float speed = 2.0f;
-    float spread = 25.0f;  // half-angle of the cone, degrees
-    float size = 0.3f;
-    float endSize = 0.3f;
-    Color color = Color::white();
-    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float gravity = 0.0f;  // multiples of the earth's pull
-    int maxParticles = 300;
-    bool additive = false;
-    Asset<Texture> texture;  // none: a soft round dot
+    ParticleEffect settings;
 
     struct Particle {
         Vec3 position;
@@ -39,6 +29,8 @@ public:
         float life;
     };
 
+    // Takes the look of the named effect; false, with a line naming the entity, if there is none.
+    bool useEffect(std::string_view name);
     void play();
     void stop();  // no new particles; those alive fly on
     void clear();
@@ -48,6 +40,11 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     float sizeAt(const Particle& p) const;
     Color colorAt(const Particle& p) const;
+
+    bool hasParticles() const override { return !particles_.empty(); }
+    const Asset<Texture>& particleTexture() const override { return settings.texture; }
+    bool additiveBlend() const override { return settings.additive; }
+    void appendParticles(std::vector<ParticleInstance>& out) const override;
 
     void onCreate() override;
     void onActivate() override;
