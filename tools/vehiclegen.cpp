@@ -93,6 +93,42 @@ void addBoarding(Builder& b, float x, float z, bool withDoor, float doorLength) 
     b.add("seat", "SitPoint", "root", vec(x * 0.45f, 0.1f, z - 0.2f));
 }
 
+// The AI driver: a seated figure the vehicle's record keeps in the seat while the traffic drives, with
+// the voice he talks with when the player throws him out.
+void addDriver(Builder& b, const std::string& seatParent, json seatPosition, const std::string& shirt) {
+    b.add("driver", "Driver", seatParent, std::move(seatPosition));
+    b.shape("driverTorso", "driver", vec(0, 0.35f, 0), vec(0.4f, 0.55f, 0.25f), shirt);
+    b.shape("driverHead", "driver", vec(0, 0.78f, 0.02f), vec(0.22f, 0.24f, 0.22f), "#E0B08A");
+    b.shape("driverLegs", "driver", vec(0, 0.05f, 0.25f), vec(0.36f, 0.16f, 0.5f), "#2F3A4F");
+    b.entities.back()["components"].push_back({{"type", "AudioSource"}, {"loop", false}});
+}
+
+json voiceLines() {
+    return json::array({"audio/voices/driver/my_car.wav", "audio/voices/driver/get_off.wav",
+                        "audio/voices/driver/are_you_crazy.wav", "audio/voices/driver/call_police.wav"});
+}
+json deathLines() {
+    return json::array({"audio/voices/driver/crash_aah.wav", "audio/voices/driver/crash_ow.wav"});
+}
+
+json cameraView(float distance, float height, float angle) {
+    return {{"cameraViews", json::array()}, {"distance", distance}, {"height", height}, {"Angle", angle}};
+}
+
+// The boarding record of a car, tank or helicopter.
+json carRecord(bool withDoor, bool withDriver, bool removedAfterUse, json view) {
+    json r = {{"type", "CarComponents"}, {"handleTrigger", "#handle"}, {"sitPoint", "#seat"}};
+    if (withDoor) r["door"] = "#door";
+    if (withDriver) {
+        r["driver"] = "#driver";
+        r["dialogue"] = voiceLines();
+        r["deathSoundClips"] = deathLines();
+    }
+    r["cameraViewSetting"] = std::move(view);
+    r["DestroyedAfterUSe"] = removedAfterUse;
+    return r;
+}
+
 json drivingModel(const Spec& s, const std::string& extraLean = "", const std::string& turret = "") {
     json m = {{"type", "DrivingModel"},
               {"kind", s.kind},
@@ -128,7 +164,9 @@ void addLights(Builder& b, const Spec& s, float y) {
     }
 }
 
-json car(const Spec& s) {
+// A car as the traffic drives it (with its driver, removed a while after the player leaves it) or as
+// it stands parked at the kerb (empty, engine off, left where the player leaves it).
+json car(const Spec& s, bool parked = false) {
     Builder b;
     b.entities.push_back(rootEntity(s));
     float half = s.width * 0.5f;
@@ -162,12 +200,14 @@ json car(const Spec& s) {
     b.sound("doorOpen", "root", "audio/door.wav", false);
     b.sound("doorClose", "root", "audio/door.wav", false);
     addBoarding(b, -half, s.axle * 0.25f, s.door, 1.1f);
+    if (!parked) addDriver(b, "root", vec(-half * 0.45f, 0.1f, s.axle * 0.25f - 0.2f), "#6A8F3C");
     json& root = b.entities[0];
     root["components"].push_back(
         {{"type", "RaycastVehicle"}, {"wheels", wheels}, {"maxSuspensionForce", s.mass * 9.0f}});
     root["components"].push_back(drivingModel(s));
+    root["components"].push_back(carRecord(s.door, !parked, !parked, cameraView(6.0f, 2.0f, 12.0f)));
     json driver = {{"type", "TrafficDriver"},
-                   {"status", "AI"},
+                   {"status", parked ? "EmptyOff" : "AI"},
                    {"halfLength", s.length * 0.5f},
                    {"wheelbase", s.axle * 2.0f}};
     if (s.policeBar) driver["siren"] = {{"entity", "#siren"}, {"component", "AudioSource"}};
@@ -175,7 +215,7 @@ json car(const Spec& s) {
     return {{"entities", b.entities}};
 }
 
-json motorbike() {
+json motorbike(bool parked = false) {
     Spec s;
     s.name = "Motorbike";
     s.kind = "Motorbike";
@@ -208,12 +248,26 @@ json motorbike() {
     h["components"].push_back(
         {{"type", "BoxCollider"}, {"size", vec(1.2f, 1.8f, 1.6f)}, {"isTrigger", true}});
     b.add("seat", "SitPoint", "lean", vec(0, 0.45f, -0.3f));
+    if (!parked) addDriver(b, "root", vec(0, 0.45f, -0.3f), "#2B2B2B");
     json& r = b.entities[0];
+    json record = {{"type", "BikeComponents"},
+                   {"handleTrigger", "#handle"},
+                   {"sitPoint", "#seat"},
+                   {"cameraViewSetting", cameraView(4.5f, 1.6f, 12.0f)},
+                   {"DestroyedAfterUSe", !parked}};
+    if (!parked) {
+        record["driver"] = "#driver";
+        record["dialogue"] = voiceLines();
+        record["deathSoundClips"] = deathLines();
+    }
+    r["components"].push_back(record);
     r["components"].push_back(
         {{"type", "RaycastVehicle"}, {"wheels", wheels}, {"maxSuspensionForce", 3000.0f}});
     r["components"].push_back(drivingModel(s, "lean"));
-    r["components"].push_back(
-        {{"type", "TrafficDriver"}, {"status", "AI"}, {"halfLength", 1.0f}, {"wheelbase", 1.5f}});
+    r["components"].push_back({{"type", "TrafficDriver"},
+                               {"status", parked ? "EmptyOff" : "AI"},
+                               {"halfLength", 1.0f},
+                               {"wheelbase", 1.5f}});
     return {{"entities", b.entities}};
 }
 
@@ -264,6 +318,14 @@ json tank() {
                                {"wheels", wheels},
                                {"suspensionStiffness", 30.0f},
                                {"maxSuspensionForce", 60000.0f}});
+    json record = carRecord(true, false, false, cameraView(9.0f, 3.5f, 15.0f));
+    record["isWeaponaryVehicle"] = true;
+    record["myVehicle"] = "Tank";
+    record["Missile"] = "templates/vehicles/missile.json";
+    record["MissileFirePoint"] = "#muzzle";
+    // Buildings, vehicles, people and the ground stop a missile.
+    record["aimTargetLayer"] = (1 << 0) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12);
+    r["components"].push_back(record);
     json m = drivingModel(s, "", "turret");
     m["maxBrakeForce"] = 600.0f;
     r["components"].push_back(m);
@@ -272,7 +334,8 @@ json tank() {
     return {{"entities", b.entities}};
 }
 
-// The helicopter's flight is its own controller; the template carries its body, rotor, door and seat.
+// The helicopter flies by its own controller. Everything that shows hangs under one model entity, the
+// body's first child, which the controller leans toward the way it flies; the rotors spin under it.
 json helicopter() {
     Builder b;
     b.entities.push_back(
@@ -280,20 +343,63 @@ json helicopter() {
          {"name", "Helicopter"},
          {"tag", "Vehicle"},
          {"layer", "Vehicle"},
-         {"components", json::array({{{"type", "RigidBody"}, {"mass", 2500.0f}, {"angularDrag", 2.0f}},
+         {"components", json::array({{{"type", "RigidBody"},
+                                      {"mass", 2500.0f},
+                                      {"drag", 0.6f},
+                                      {"angularDrag", 2.0f},
+                                      {"constraints", json::array({"FreezeRotationX", "FreezeRotationZ"})}},
                                      {{"type", "BoxCollider"}, {"size", vec(2.2f, 2.0f, 4.6f)}}})}});
-    b.shape("cabin", "root", vec(0, 0, 0.3f), vec(2.0f, 1.8f, 3.4f), "#E2E2E2");
-    b.shape("glass", "root", vec(0, 0.2f, 1.9f), vec(1.7f, 1.1f, 0.4f), "#2A3440");
-    b.shape("tailBoom", "root", vec(0, 0.4f, -3.2f), vec(0.4f, 0.4f, 4.2f), "#E2E2E2");
-    b.shape("fin", "root", vec(0, 1.0f, -5.1f), vec(0.1f, 1.2f, 0.7f), "#C02020");
+    b.add("model", "Model", "root", vec(0, 0, 0));
+    b.shape("cabin", "model", vec(0, 0, 0.3f), vec(2.0f, 1.8f, 3.4f), "#E2E2E2");
+    b.shape("glass", "model", vec(0, 0.2f, 1.9f), vec(1.7f, 1.1f, 0.4f), "#2A3440");
+    b.shape("tailBoom", "model", vec(0, 0.4f, -3.2f), vec(0.4f, 0.4f, 4.2f), "#E2E2E2");
+    b.shape("fin", "model", vec(0, 1.0f, -5.1f), vec(0.1f, 1.2f, 0.7f), "#C02020");
     for (float x : {-0.9f, 0.9f})
-        b.shape(x < 0 ? "skidL" : "skidR", "root", vec(x, -1.1f, 0.2f), vec(0.12f, 0.12f, 3.6f), "#303030");
-    b.add("rotor", "Rotor", "root", vec(0, 1.15f, 0.2f));
+        b.shape(x < 0 ? "skidL" : "skidR", "model", vec(x, -1.1f, 0.2f), vec(0.12f, 0.12f, 3.6f), "#303030");
+    json& rotor = b.add("rotor", "Rotor", "model", vec(0, 1.15f, 0.2f));
+    rotor["components"].push_back({{"type", "HeliRotorController"}, {"RotateAxis", "Y"}});
     b.shape("bladeA", "rotor", vec(0, 0, 0), vec(9.0f, 0.05f, 0.3f), "#202020");
     b.shape("bladeB", "rotor", vec(0, 0, 0), vec(0.3f, 0.05f, 9.0f), "#202020");
-    b.shape("beaconLight", "root", vec(0, -0.95f, 1.2f), vec(0.2f, 0.1f, 0.2f), "#D81E1E");
+    json& tail = b.add("tailRotor", "TailRotor", "model", vec(0.12f, 1.0f, -5.2f));
+    tail["components"].push_back({{"type", "HeliRotorController"}, {"RotateAxis", "X"}});
+    b.shape("tailBladeA", "tailRotor", vec(0, 0, 0), vec(0.04f, 1.4f, 0.16f), "#202020");
+    b.shape("tailBladeB", "tailRotor", vec(0, 0, 0), vec(0.04f, 0.16f, 1.4f), "#202020");
+    b.shape("beaconLight", "model", vec(0, -0.95f, 1.2f), vec(0.2f, 0.1f, 0.2f), "#D81E1E");
     b.sound("engine", "root", "audio/engine_hum.wav", true);
-    addBoarding(b, -1.0f, 0.6f, true, 1.2f);
+    // The cabin door and the seat ride with the leaning model.
+    b.add("door", "Door", "model", vec(-1.0f, 0.15f, 1.2f));
+    b.shape("doorPanel", "door", vec(0, 0, -0.6f), vec(0.06f, 0.6f, 1.2f), "#3A3A3A");
+    json& h = b.add("handle", "HandleTrigger", "root", vec(-1.9f, -0.2f, 0.6f));
+    h["tag"] = "HandleTrigger";
+    h["components"].push_back(
+        {{"type", "BoxCollider"}, {"size", vec(1.4f, 1.8f, 1.6f)}, {"isTrigger", true}});
+    b.add("seat", "SitPoint", "model", vec(-0.45f, -0.9f, 0.4f));
+    json& root = b.entities[0];
+    root["components"].push_back(carRecord(true, false, false, cameraView(12.0f, 4.0f, 15.0f)));
+    root["components"].push_back(
+        {{"type", "HelicopterController"},
+         {"HelicopterSound", {{"entity", "#engine"}, {"component", "AudioSource"}}},
+         {"HelicopterModel", {{"entity", "#root"}, {"component", "RigidBody"}}},
+         {"MainRotorController", {{"entity", "#rotor"}, {"component", "HeliRotorController"}}},
+         {"SubRotorController", {{"entity", "#tailRotor"}, {"component", "HeliRotorController"}}},
+         {"groundLayers", json::array({"MiniMap", "Ground", "Default"})}});
+    return {{"entities", b.entities}};
+}
+
+// The tank's missile: a body that flies where the launch pushes it, and the projectile that ends its
+// flight on whatever it meets.
+json missile() {
+    Builder b;
+    b.entities.push_back(
+        {{"id", "root"},
+         {"name", "Missile"},
+         {"layer", "Projectile"},
+         {"components",
+          json::array({{{"type", "RigidBody"}, {"mass", 20.0f}, {"useGravity", false}},
+                       {{"type", "Projectile"}, {"radius", 0.2f}, {"impulse", 400.0f}, {"lifetime", 4.0f}},
+                       {{"type", "MissileBlast"}}})}});
+    b.shape("shell", "root", vec(0, 0, 0), vec(0.22f, 0.8f, 0.22f), "#3C4428", "Cylinder", vec(90, 0, 0));
+    b.shape("flame", "root", vec(0, 0, -0.5f), vec(0.16f, 0.16f, 0.3f), "#FF9A20");
     return {{"entities", b.entities}};
 }
 
@@ -341,11 +447,16 @@ std::vector<std::pair<std::string, json>> everything() {
     fire.ladder = true;
     fire.maxSpeed = 30.0f;
     return {{"sedan.json", car(sedan)},
+            {"sedan_parked.json", car(sedan, true)},
+            {"taxi_parked.json", car(taxi, true)},
+            {"van_parked.json", car(van, true)},
+            {"missile.json", missile()},
             {"taxi.json", car(taxi)},
             {"van.json", car(van)},
             {"police_car.json", car(police)},
             {"fire_brigade.json", car(fire)},
             {"motorbike.json", motorbike()},
+            {"motorbike_parked.json", motorbike(true)},
             {"tank.json", tank()},
             {"helicopter.json", helicopter()}};
 }
@@ -374,9 +485,15 @@ std::pair<json, float> along(const json& points, float s) {
     return {vec(0, 0, 0), 0.0f};
 }
 
+const char* recordOf(const std::string& kind) {
+    return kind == "motorbike" ? "BikeComponents" : "CarComponents";
+}
+
+// The street traffic stands in the scene from the start, outside the population manager's count, so
+// it is not removed after use either.
 json streetTraffic(const json& lanes) {
     static const char* kDriving[] = {"sedan", "taxi", "van", "sedan", "motorbike"};
-    static const char* kParked[] = {"sedan", "van", "taxi"};
+    static const char* kParked[] = {"sedan_parked", "van_parked", "taxi_parked"};
     json entities = json::array({{{"id", "root"}, {"name", "StreetTraffic"}}});
     std::map<int, const json*> byId;
     for (const json& l : lanes["lanes"]) byId[l["id"].get<int>()] = &l;
@@ -391,7 +508,8 @@ json streetTraffic(const json& lanes) {
              {"template", std::string("templates/vehicles/") + kDriving[driving % 5] + ".json"},
              {"parent", "#root"},
              {"position", at},
-             {"rotation", vec(0, yaw, 0)}});
+             {"rotation", vec(0, yaw, 0)},
+             {"overrides", {{"root", {{recordOf(kDriving[driving % 5]), {{"DestroyedAfterUSe", false}}}}}}}});
         ++driving;
     }
     for (const json& spot : lanes["parking"]) {
@@ -402,8 +520,7 @@ json streetTraffic(const json& lanes) {
                             {"template", std::string("templates/vehicles/") + kParked[parked % 3] + ".json"},
                             {"parent", "#root"},
                             {"position", vec(p[0], float(p[1]) + 0.4f, p[2])},
-                            {"rotation", vec(0, spot["yaw"].get<float>(), 0)},
-                            {"overrides", {{"root", {{"TrafficDriver", {{"status", "EmptyOff"}}}}}}}});
+                            {"rotation", vec(0, spot["yaw"].get<float>(), 0)}});
         ++parked;
     }
     // Cars left at the kerb: beside the driving lanes near the start, one every few lanes.
@@ -419,10 +536,27 @@ json streetTraffic(const json& lanes) {
                             {"template", std::string("templates/vehicles/") + kParked[kerb % 3] + ".json"},
                             {"parent", "#root"},
                             {"position", at},
-                            {"rotation", vec(0, yaw, 0)},
-                            {"overrides", {{"root", {{"TrafficDriver", {{"status", "EmptyOff"}}}}}}}});
+                            {"rotation", vec(0, yaw, 0)}});
         ++kerb;
     }
+    return {{"entities", entities}};
+}
+
+// The vehicles that stand in the open world for the player to take: a helicopter on the park's path,
+// a tank on the plaza and a motorbike at the kerb beside where play starts.
+json openWorldVehicles() {
+    json entities = json::array({{{"id", "root"}, {"name", "OpenWorldVehicles"}}});
+    auto place = [&](const char* id, const char* name, const char* file, json at, float yaw) {
+        entities.push_back({{"id", id},
+                            {"name", name},
+                            {"template", std::string("templates/vehicles/") + file},
+                            {"parent", "#root"},
+                            {"position", std::move(at)},
+                            {"rotation", vec(0, yaw, 0)}});
+    };
+    place("helicopter", "Helicopter", "helicopter.json", vec(-129.25f, 1.45f, -40.0f), 0.0f);
+    place("tank", "Tank", "tank.json", vec(-40.0f, 1.3f, 18.25f), -90.0f);
+    place("motorbike", "ParkedMotorbike", "motorbike_parked.json", vec(-70.0f, 0.75f, 5.2f), 90.0f);
     return {{"entities", entities}};
 }
 
@@ -441,6 +575,7 @@ int main(int argc, char** argv) {
     fs::path assets = argv[argc - 1];
     fs::path folder = assets / "templates" / "vehicles";
     auto files = everything();
+    files.push_back({"open_world_vehicles.json", openWorldVehicles()});
     std::ifstream lanesFile(assets / "city" / "lanes.json");
     if (lanesFile) files.push_back({"street_traffic.json", streetTraffic(json::parse(lanesFile))});
     int differences = 0;

@@ -48,7 +48,7 @@ double decimal(const std::string& flag, const std::string& value) {
 }
 
 struct Words {
-    std::string frames, seconds, dt, scene, seed;
+    std::string frames, seconds, dt, scene, seed, goals, window;
 };
 
 void addOptions(CLI::App& app, CommandLine& c, Words& w) {
@@ -65,6 +65,8 @@ void addOptions(CLI::App& app, CommandLine& c, Words& w) {
         ->type_name("DIR");
     app.add_option("--seed", w.seed, "Seed of the random numbers (default 1)")->type_name("N");
     app.add_flag("--fullscreen", c.fullscreen, "Start full screen (F11 or Alt+Enter toggles)");
+    app.add_option("--window", w.window, "Window size in pixels, a phone's shape say (default 1280x720)")
+        ->type_name("WxH");
     app.add_option("--font", c.font, "TrueType font for the game's text")->type_name("FILE");
     app.add_option("--screenshot", c.screenshot,
                    "Render --seconds of game time in a window, write a PNG, exit")
@@ -72,6 +74,13 @@ void addOptions(CLI::App& app, CommandLine& c, Words& w) {
     app.add_option("--input", c.input, "Play timed input events from a file, one JSON object per line")
         ->type_name("FILE");
     app.add_option("--report", c.report, "Write a JSON report of the run at exit")->type_name("FILE");
+    app.add_option("--record", c.record,
+                   "Write every input event of the session to a file that --input replays")
+        ->type_name("FILE");
+    app.add_flag("--autoplay", c.autoplay, "Let the bot play, through the player's own controls");
+    app.add_option("--goals", w.goals,
+                   "With --autoplay: quit once the bot has finished N missions or hero levels")
+        ->type_name("N");
     app.add_flag("--touch", c.touch, "Show the on-screen touch controls");
     app.add_flag("--dev", c.dev, "Developer shortcuts in the menus (C: add currency, D: refresh)");
     app.add_option("--check", c.check, "Check scene and content files; print one line per error")
@@ -98,6 +107,13 @@ void readNumbers(CommandLine& c, const Words& w) {
         c.sceneIndex = wholeNumber<int>("--scene", w.scene, 0, std::numeric_limits<int>::max());
     else
         c.scene = w.scene;
+    if (!w.goals.empty()) c.goals = wholeNumber<int>("--goals", w.goals, 1, 1000);
+    if (!w.window.empty()) {
+        size_t x = w.window.find('x');
+        if (x == std::string::npos) refuse("--window", w.window, "is not WIDTHxHEIGHT, such as 2400x1080");
+        c.windowWidth = wholeNumber<int>("--window", w.window.substr(0, x), 64, 8192);
+        c.windowHeight = wholeNumber<int>("--window", w.window.substr(x + 1), 64, 8192);
+    }
     if (!w.seed.empty())
         c.seed = wholeNumber<uint64_t>("--seed", w.seed, 0, std::numeric_limits<uint64_t>::max());
 }
@@ -106,10 +122,20 @@ void checkCombinations(const CommandLine& c) {
     if (c.headless && !c.screenshot.empty())
         throw BadValue{"--screenshot needs the window; leave out --headless"};
     if (c.headless && c.fullscreen) throw BadValue{"--fullscreen needs the window; leave out --headless"};
+    if (c.headless && c.windowWidth) throw BadValue{"--window needs the window; leave out --headless"};
     bool notARun = !c.check.empty() || c.listTypes || !c.prefs.empty();
     if (notARun && (!c.input.empty() || !c.report.empty() || !c.screenshot.empty()))
         throw BadValue{
             "--input, --report and --screenshot belong to a run, not to --check, --list-types or prefs"};
+    if (notARun && (!c.record.empty() || c.autoplay))
+        throw BadValue{"--record and --autoplay belong to a run, not to --check, --list-types or prefs"};
+    if (c.autoplay && !c.input.empty())
+        throw BadValue{"--autoplay and --input both drive the player; give one of them"};
+    if (c.goals > 0 && !c.autoplay) throw BadValue{"--goals counts what the bot finishes; add --autoplay"};
+    if (!c.record.empty() && !c.screenshot.empty())
+        throw BadValue{"--record keeps a session to play again; a --screenshot run has no input to keep"};
+    if (!c.record.empty() && c.record == c.input)
+        throw BadValue{"--record \"" + c.record + "\" would overwrite the --input it plays"};
 }
 
 }  // namespace

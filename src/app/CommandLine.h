@@ -19,9 +19,13 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string screenshot;  // render --seconds of game time, write a PNG, exit
     bool fullscreen = false;
+    int windowWidth = 0, windowHeight = 0;  // 0: the default size
     std::string font;
     std::string input;               // scripted input, one JSON event per line
     std::string report;              // JSON run report written at exit
+    std::string record;              // every input event of the session, replayable with --input
+    bool autoplay = false;           // the bot plays through the player's controls
+    int goals = 0;                   // with autoplay: quit after this many missions or levels; 0: play on
     bool touch = false;              // on-screen touch controls on the desktop
     bool dev = false;                // developer shortcuts
     std::vector<std::string> check;  // files to validate instead of playing

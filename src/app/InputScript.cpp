@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace vb {
 
@@ -161,9 +162,18 @@ SDL_Event touchEvent(const json& line) {
     return e;
 }
 
+// The window losing or regaining the player's attention (a call comes in, the app is switched away).
+SDL_Event focusEvent(const json& line) {
+    onlyFields(line, {"t", "focus"});
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = flag(line, "focus") ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
 SDL_Event eventOf(const json& line) {
     if (!line.is_object()) throw LineError{"", "expected a JSON object, got " + line.dump()};
-    static const char* const kKinds[] = {"key", "mouse", "button", "pad", "touch"};
+    static const char* const kKinds[] = {"key", "mouse", "button", "pad", "touch", "focus"};
     std::vector<std::string> kinds;
     for (const char* k : kKinds)
         if (line.contains(k)) kinds.emplace_back(k);
@@ -172,15 +182,55 @@ SDL_Event eventOf(const json& line) {
     if (kinds.empty()) {
         for (auto it = line.begin(); it != line.end(); ++it)
             if (it.key() != "t")
-                throw LineError{it.key(), "unknown kind of event (key, mouse, button, pad or touch)"};
-        throw LineError{"", "no event (key, mouse, button, pad or touch)"};
+                throw LineError{it.key(), "unknown kind of event (key, mouse, button, pad, touch or focus)"};
+        throw LineError{"", "no event (key, mouse, button, pad, touch or focus)"};
     }
     const std::string& kind = kinds[0];
     if (kind == "key") return keyEvent(line);
     if (kind == "mouse") return mouseEvent(line);
     if (kind == "button") return buttonEvent(line);
     if (kind == "pad") return padEvent(line);
+    if (kind == "focus") return focusEvent(line);
     return touchEvent(line);
+}
+
+int64_t frameNumber(const json& line) {
+    double f = number(line, "frame", 0.0, kLongestScript * 1e4);
+    if (!line["frame"].is_number_integer())
+        throw LineError{"frame", "expected a whole number, got " + line["frame"].dump()};
+    return static_cast<int64_t>(f);
+}
+
+// A recording's own lines; false when the line is an ordinary event.
+bool recordingLine(const json& line, bool first, std::optional<InputScript::Recorded>& recorded) {
+    if (!line.is_object()) return false;
+    if (line.contains("build")) {
+        if (!first) throw LineError{"build", "a recording's header must be its first line"};
+        onlyFields(line, {"build", "dt", "seed", "scene"});
+        InputScript::Recorded r;
+        r.build = text(line, "build");
+        r.dt = number(line, "dt", 1e-4, 1.0);
+        if (!line.contains("seed") || !line["seed"].is_number_unsigned())
+            throw LineError{"seed", "expected a whole number"};
+        r.seed = line["seed"].get<uint64_t>();
+        if (!line.contains("scene")) throw LineError{"scene", "missing"};
+        r.scene = text(line, "scene");
+        recorded = r;
+        return true;
+    }
+    bool checksum = line.contains("checksum"), end = line.contains("end");
+    if (!checksum && !end) return false;
+    if (!recorded)
+        throw LineError{checksum ? "checksum" : "end", "only a recording has one, after its header"};
+    if (checksum) {
+        onlyFields(line, {"frame", "checksum"});
+        recorded->checksums[frameNumber(line)] = text(line, "checksum");
+    } else {
+        onlyFields(line, {"frame", "end"});
+        if (!flag(line, "end")) throw LineError{"end", "expected true"};
+        recorded->endFrame = frameNumber(line);
+    }
+    return true;
 }
 
 }  // namespace
@@ -202,6 +252,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     InputScript script;
     std::istringstream in(text);
     std::string raw;
+    bool first = true;
     for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
         if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
         try {
@@ -212,6 +263,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                 // Syntax errors and numbers too large for any type (1e999) alike.
                 throw LineError{"", std::string("not valid JSON: ") + e.what()};
             }
+            bool own = recordingLine(line, std::exchange(first, false), script.recorded_);
+            if (own) continue;
             if (line.is_object() && !line.contains("t")) throw LineError{"t", "missing"};
             SDL_Event event = eventOf(line);
             double t = number(line, "t", 0.0, kLongestScript);

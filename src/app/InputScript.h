@@ -7,14 +7,21 @@
 //   {"t": 2, "pad": "leftx", "value": 0.8}                 SDL game controller axis
 //   {"t": 2, "pad": "a", "down": true}                     SDL game controller button
 //   {"t": 2, "touch": 1, "phase": "down", "x": 0.2, "y": 0.8}   screen fractions from the top-left
+//   {"t": 3, "focus": false}                               the window loses (or, true, regains) focus
 // Blank lines are skipped. Each line becomes the SDL event a real device would send, so it goes through
 // the same translation as a person's input. Events are keyed by frame (t rounded to the fixed frame
 // time), which makes a replay exact.
+//
+// A recorded session (velbrook --record) adds lines of its own:
+//   {"build": "ID", "dt": 0.0166666675, "seed": 1, "scene": "Gameplay"}   the first line
+//   {"frame": 59, "checksum": "0123456789abcdef"}         the world's state after that frame's step
+//   {"frame": 3600, "end": true}                          how many frames the session ran
 #include <SDL2/SDL_events.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +30,16 @@ namespace vb {
 
 class InputScript {
 public:
+    // What a recording carries besides its events.
+    struct Recorded {
+        std::string build;
+        double dt = 0.0;
+        uint64_t seed = 0;
+        std::string scene;
+        std::map<int64_t, std::string> checksums;  // by frame
+        std::optional<int64_t> endFrame;
+    };
+
     // Nullopt with one line naming the file, the line and the field when the script is bad.
     static std::optional<InputScript> load(const std::filesystem::path& file, float frameTime,
                                            std::string& error);
@@ -33,6 +50,7 @@ public:
     void deliver(int64_t frame, const std::function<void(const SDL_Event&)>& feed) const;
 
     size_t size() const { return events_.size(); }
+    const std::optional<Recorded>& recorded() const { return recorded_; }
     int64_t lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
 
     // Where relative mouse moves start, in window units (y down): the bottom-left corner of the default
@@ -47,6 +65,7 @@ private:
         SDL_Event event;
     };
     std::vector<Timed> events_;  // sorted by frame, file order within a frame
+    std::optional<Recorded> recorded_;
 };
 
 }  // namespace vb

@@ -60,6 +60,8 @@ TEST(InputScript, EachKindReachesTheInputOnItsFrame) {
 {"t": 1.1, "touch": 1, "phase": "move", "x": 0.5, "y": 0.5}
 {"t": 1.2, "touch": 1, "phase": "up"}
 {"t": 1.3, "key": "W", "down": false}
+{"t": 1.35, "key": "S", "down": true}
+{"t": 1.4, "focus": false}
 )");
     auto first = firstFrames(
         script,
@@ -82,9 +84,10 @@ TEST(InputScript, EachKindReachesTheInputOnItsFrame) {
                 return in.touchCount() == 1 && in.touches()[0].phase == vb::TouchPhase::Ended;
             },
             [](const Input& in) { return in.keyUp(Key::W); },
+            [](const Input& in) { return in.keyUp(Key::S); },  // lost focus lets go of what is held
         },
         90);
-    EXPECT_EQ(first, (std::vector<int64_t>{30, 15, 36, 42, 48, 54, 60, 66, 72, 78}));
+    EXPECT_EQ(first, (std::vector<int64_t>{30, 15, 36, 42, 48, 54, 60, 66, 72, 78, 84}));
 }
 
 TEST(InputScript, TimesRoundToTheFrameOfTheFixedStep) {
@@ -146,6 +149,7 @@ TEST(InputScript, ABadLineNamesFileLineAndField) {
         {R"({"t": 1, "key": "W", "down": true, "held": 2})", R"(walk.jsonl:2: field "held": not a field)"},
         {R"({"t": 1, "jump": true})", R"(walk.jsonl:2: field "jump": unknown kind of event)"},
         {R"({"t": 1})", R"(walk.jsonl:2: no event)"},
+        {R"({"t": 1, "focus": "lost"})", R"(walk.jsonl:2: field "focus": expected true or false)"},
         {R"([1, 2])", R"(walk.jsonl:2: expected a JSON object)"},
         {R"({"t": 1, "key": "W", "down": tru})", R"(walk.jsonl:2: not valid JSON)"},
     };

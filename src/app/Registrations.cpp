@@ -3,6 +3,7 @@
 #include "ads/AdsTypes.h"
 #include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "herolevels/HeroLevelsTypes.h"
 #include "missions/hud/MissionHudTypes.h"
 #include "missions/manager/MissionManagerTypes.h"
 #include "missions/zones/MissionZoneTypes.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/UiSystem.h"
 #include "population/CombatTypes.h"
 #include "population/PopulationTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "state/StateTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -49,8 +51,10 @@ std::vector<RegisterFn> allRegistrations() {
         ::registerFrontendTypes,
         ::registerFrontendScreenTypes,
         ::registerVehiclesTypes,
+        ::registerHeroLevelsTypes,
         ::registerCombatTypes,
         ::registerPopulationTypes,
+        ::registerShooterTypes,
     };
 }
 

@@ -3,5 +3,6 @@ namespace vb {
 class Registry;
 }
 
-// The population manager; also brings in the traffic kit.
+// Boarding, the vehicles' records, the helicopter, the on-screen joysticks, the vehicle HUD and the
+// population manager; also brings in the traffic kit.
 void registerVehiclesTypes(vb::Registry& registry);

@@ -39,6 +39,12 @@ cases=(
   "--headless --frames 1 --data-dir $work/a-file|velbrook: cannot use the data folder $work/a-file: Not a directory|1"
   "--headless --frames 1 --data-dir $work/d --scene 12345|No scene \"12345\" in assets/scenes/build.json|1"
   "--headless --frames 1 --data-dir $work/d --scene Nowhere|No scene \"Nowhere\" in assets/scenes/build.json|1"
+  '--check a.json --autoplay|velbrook: --record and --autoplay belong to a run, not to --check, --list-types or prefs (see velbrook --help)|2'
+  '--autoplay --input a.jsonl|velbrook: --autoplay and --input both drive the player; give one of them (see velbrook --help)|2'
+  '--goals 2|velbrook: --goals counts what the bot finishes; add --autoplay (see velbrook --help)|2'
+  '--autoplay --goals 0|velbrook: --goals: "0" is out of range (1 to 1000) (see velbrook --help)|2'
+  '--record a.jsonl --input a.jsonl|velbrook: --record "a.jsonl" would overwrite the --input it plays (see velbrook --help)|2'
+  "--headless --frames 1 --data-dir $work/d --record $work/no/such/dir/r.jsonl|velbrook: $work/no/such/dir/r.jsonl: cannot write the recording|1"
   "--headless --frames 1 --data-dir $work/d --input $work/none.jsonl|velbrook: $work/none.jsonl: cannot read the input script|2"
 )
 
@@ -65,6 +71,17 @@ else
   echo "FAIL: --help or --version"
   failed=$((failed + 1))
 fi
+
+# --list-types shows each field's default as a file would write it.
+types=$("$velbrook" --list-types)
+for line in "  mass: float = 1" "  fieldOfView: float = 60" "  clip: asset = none" "  playOnAwake: bool = false"; do
+  if echo "$types" | grep -qxF -- "$line"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: --list-types lacks the line \"$line\""
+    failed=$((failed + 1))
+  fi
+done
 
 echo "command line: $passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -10,6 +10,7 @@
 #include "platform/traffic/TrafficTypes.h"
 #include "population/CombatTypes.h"
 #include "population/PopulationTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
@@ -19,6 +20,7 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);
     types.push_back(registerCombatTypes);  // the gangsters of the kill missions
+    types.push_back(registerShooterTypes);  // the player's guns
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
     types.push_back(registerVehiclesTypes);

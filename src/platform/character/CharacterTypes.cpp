@@ -1,15 +1,19 @@
 #include "platform/character/CharacterTypes.h"
 
 #include "platform/character/AIEnemy.h"
+#include "platform/character/AimCanvas.h"
 #include "platform/character/CharacterInput.h"
+#include "platform/character/OnFootTouchControls.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/CharacterMotor.h"
+#include "platform/character/HeadTracker.h"
 #include "platform/character/Health.h"
 #include "platform/character/Inventory.h"
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/character/PlayerController.h"
 #include "platform/character/Projectile.h"
+#include "platform/character/ShooterManager.h"
 #include "platform/core/Registry.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/particles/Explosion.h"
@@ -49,8 +53,12 @@ void registerCharacterTypes(Registry& registry) {
     registry.add<OnFootCamera>();
     registry.add<MeleeManager>();
     registry.add<CharacterInput>();
+    registry.add<OnFootTouchControls>();
     registry.add<Projectile>();
     registry.add<Inventory>();
+    registry.add<ShooterManager>();
+    registry.add<AimCanvas>();
+    registry.add<HeadTracker>();
     registry.add<AIEnemy>();
     registry.add<PlayerController>();
     hurtByExplosions();

@@ -247,6 +247,7 @@ void Engine::unloadScene() {
     for (Entity* e : roots) destroyNow(*e);
     scheduler_.purge();
     purgeDead();
+    for (auto& [type, s] : systems_) s->sceneUnloaded();
 }
 
 // ---- queries -----------------------------------------------------------------------------------

@@ -17,8 +17,9 @@ public:
     virtual void animate(float) {}         // after timed sequences, before onLateFrame
     virtual void afterLateFrame(float) {}  // UI animation
     virtual void render() {}
-    virtual void endFrame() {}  // after destruction and any scene change
-    virtual void shutdown() {}  // once, after onApplicationQuit
+    virtual void endFrame() {}       // after destruction and any scene change
+    virtual void sceneUnloaded() {}  // every entity not kept across loads is gone
+    virtual void shutdown() {}       // once, after onApplicationQuit
 
     Engine& engine() const { return engine_; }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -16,7 +18,17 @@ struct Input::FrameMarks {
     bool any = false;
 };
 
-Input::Input(Engine& engine) : System(engine) {}
+Input::Input(Engine& engine) : System(engine), touchMode_(engine.options().touchControls) {
+    // What the on-screen controls did, so a scripted run can show a tap reached the game.
+    reportSection_ = engine.reportSections().add("virtualInput", [this](nlohmann::json& j) {
+        j["presses"] = virtual_.pressCounts();
+        j["axes"] = virtual_.axisValues();
+    });
+}
+
+Input::~Input() {
+    engine().reportSections().remove(reportSection_);
+}
 
 Input& Input::current() {
     Input* input = Engine::current().system<Input>();
@@ -126,7 +138,9 @@ void Input::scrollMouse(float amount) {
 }
 
 void Input::touchDown(int fingerId, Vec2 position, bool fromMouse) {
-    if (!fromMouse) push({Event::TouchDown, fingerId, position});
+    if (fromMouse) return;
+    touchMode_ = true;
+    push({Event::TouchDown, fingerId, position});
 }
 void Input::touchMove(int fingerId, Vec2 position, bool fromMouse) {
     if (!fromMouse) push({Event::TouchMove, fingerId, position});

@@ -36,6 +36,7 @@ struct Touch {
 class Input : public System {
 public:
     explicit Input(Engine& engine);
+    ~Input() override;
     static Input& current();  // the running engine's input
 
     // ---- reading: the state of the frame that is running -------------------------------------------
@@ -67,6 +68,10 @@ public:
     bool gamepadAxisHeld(std::string_view name, float threshold = kAxisPressThreshold) const;
     bool gamepadAxisDown(std::string_view name, float threshold = kAxisPressThreshold) const;
     bool gamepadAxisUp(std::string_view name, float threshold = kAxisPressThreshold) const;
+
+    // Whether the on-screen controls are wanted: set by the --touch option and by the first real touch.
+    bool touchMode() const { return touchMode_; }
+    void setTouchMode(bool on) { touchMode_ = on; }
 
     VirtualInput& virtualInput() { return virtual_; }
     const VirtualInput& virtualInput() const { return virtual_; }
@@ -144,6 +149,8 @@ private:
     float scroll_ = 0.0f;
     std::vector<Touch> touches_;
     VirtualInput virtual_;
+    bool touchMode_ = false;
+    int reportSection_ = 0;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/input/InputBindings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,9 @@ std::string readAxis(const json& j, InputAxisBinding& out) {
         } else if (key == "mouseScale") {
             if (!value.is_number()) return "field \"mouseScale\" is not a number";
             out.mouseScale = value.get<float>();
+        } else if (key == "mobileIsMovement") {
+            if (!value.is_boolean()) return "field \"mobileIsMovement\" is not a bool";
+            out.mobileIsMovement = value.get<bool>();
         } else if (!value.is_string()) {
             return "field \"" + key + "\" is not a string";
         } else if (key == "gamepad") {
@@ -106,11 +110,12 @@ float InputAxisBinding::value(const Input& in) const {
         if (in.key(k)) keys -= 1.0f;
     float v = keys;
     if (!gamepad.empty() && std::abs(in.gamepadAxis(gamepad)) > std::abs(v)) v = in.gamepadAxis(gamepad);
-    if (!mobile.empty() && std::abs(in.virtualInput().axis(mobile)) > std::abs(v))
-        v = in.virtualInput().axis(mobile);
+    float onScreen = mobile.empty() ? 0.0f : in.virtualInput().axis(mobile);
+    if (!mobileIsMovement && std::abs(onScreen) > std::abs(v)) v = onScreen;
     v = std::clamp(v, -1.0f, 1.0f);
     if (mouse == "x") v += in.mouseDelta().x * mouseScale;
     if (mouse == "y") v += in.mouseDelta().y * mouseScale;
+    if (mobileIsMovement && std::isfinite(onScreen)) v += onScreen;
     return v;
 }
 
@@ -120,14 +125,15 @@ InputBindings::InputBindings() {
     buttons_["Crouch"] = {bind("C", "RightStickClick", "Crouch")};
     buttons_["GetIn"] = {bind("F", "Y", "GetIn")};
     buttons_["Attack"] = {bind("Mouse0", "X", "Attack"), bind("", "RT", "")};
-    buttons_["Aim"] = {bind("Mouse1", "LT", "Aim")};
-    buttons_["Reload"] = {bind("R", "B", "Reload")};
+    buttons_["Fire"] = {bind("Mouse0", "RT", "RT")};
+    buttons_["Aim"] = {bind("Mouse1", "LT", "LT")};
+    buttons_["Reload"] = {bind("R", "B", "LB")};
     buttons_["Pause"] = {bind("Escape", "Start", "Pause")};
     buttons_["SwitchShoulder"] = {bind("Tab", "RB", "SwitchShoulder")};
     axes_["Horizontal"] = {{"D", "RightArrow"}, {"A", "LeftArrow"}, "LeftStickX", "", "Horizontal"};
     axes_["Vertical"] = {{"W", "UpArrow"}, {"S", "DownArrow"}, "LeftStickY", "", "Vertical"};
-    axes_["Mouse X"] = {{}, {}, "RightStickX", "x", "Mouse X"};
-    axes_["Mouse Y"] = {{}, {}, "RightStickY", "y", "Mouse Y"};
+    axes_["Mouse X"] = {{}, {}, "RightStickX", "x", "Mouse X", 0.1f, true};
+    axes_["Mouse Y"] = {{}, {}, "RightStickY", "y", "Mouse Y", 0.1f, true};
 }
 
 bool InputBindings::load(const std::filesystem::path& file, std::string* problem) {

@@ -21,6 +21,9 @@ struct InputAxisBinding {
     std::string mouse;                            // "x" or "y": the mouse movement this frame
     std::string mobile;                           // a VirtualInput axis
     float mouseScale = 0.1f;                      // axis units per pixel of mouse movement
+    // The on-screen axis holds a movement made this frame (a look drag), so like the mouse it is added
+    // on top of the sticks instead of being capped with them.
+    bool mobileIsMovement = false;
 
     float value(const Input& input) const;  // keys and sticks in [-1, 1], plus the scaled mouse
 };

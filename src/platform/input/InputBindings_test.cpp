@@ -89,3 +89,29 @@ TEST(InputBindings, AnEntryOfTheFileReplacesOnlyThatControl) {
     EXPECT_TRUE(b.held("Crouch", in));
     EXPECT_TRUE(w.log().empty());
 }
+
+TEST(InputBindings, OnScreenControlsDriveTheShippedControlsByTheirMobileNames) {
+    TestWorld w;
+    InputBindings b;
+    ASSERT_TRUE(b.load(TestWorld::sourceDir() / "assets/config/input.json"));
+    Input& in = *w.engine().system<Input>();
+    VirtualInput& vi = in.virtualInput();
+    auto stickX = vi.createAxis("Horizontal");
+    auto lookX = vi.createAxis("Mouse X");
+    vi.registerAxis(stickX);
+    vi.registerAxis(lookX);
+    stickX->update(0.6f);
+    lookX->update(4.5f);  // a fast swipe this frame is not capped like a stick
+    vi.press("LT");
+    vi.press("RT");
+    vi.press("LB");
+    w.step(1);
+    EXPECT_FLOAT_EQ(b.axis("Horizontal", in), 0.6f);
+    EXPECT_FLOAT_EQ(b.axis("Mouse X", in), 4.5f);
+    EXPECT_TRUE(b.held("Aim", in));
+    EXPECT_TRUE(b.held("Fire", in));
+    EXPECT_TRUE(b.wentDown("Reload", in));
+    in.setGamepadAxis("RightStickX", 0.5f);  // a stick and a swipe together add up
+    w.step(1);
+    EXPECT_FLOAT_EQ(b.axis("Mouse X", in), 5.0f);
+}

@@ -7,6 +7,7 @@ namespace vb {
 struct VirtualInput::State {
     std::map<std::string, std::shared_ptr<Axis>, std::less<>> axes;
     std::map<std::string, std::shared_ptr<Button>, std::less<>> buttons;
+    std::map<std::string, int, std::less<>> presses;
     int64_t frame = 0;
 };
 
@@ -41,6 +42,7 @@ void VirtualInput::Button::pressed() {
     if (held_) return;
     held_ = true;
     pressedFrame_ = frame();
+    if (auto s = owner_.lock()) ++s->presses[name_];
 }
 
 void VirtualInput::Button::released() {
@@ -145,6 +147,16 @@ void VirtualInput::press(std::string_view name) {
         registerButton(b);
     }
     b->pressed();
+}
+
+std::map<std::string, int, std::less<>> VirtualInput::pressCounts() const {
+    return state_->presses;
+}
+
+std::map<std::string, float, std::less<>> VirtualInput::axisValues() const {
+    std::map<std::string, float, std::less<>> out;
+    for (const auto& [name, axis] : state_->axes) out[name] = axis->value();
+    return out;
 }
 
 void VirtualInput::release(std::string_view name) {

@@ -78,6 +78,10 @@ public:
     bool buttonDown(std::string_view name) const;
     bool buttonUp(std::string_view name) const;
 
+    // For the run report: how often each button went down since the start, and each axis as it stands.
+    std::map<std::string, int, std::less<>> pressCounts() const;
+    std::map<std::string, float, std::less<>> axisValues() const;
+
     void clear();                  // every axis and button unregistered
     void setFrame(int64_t frame);  // the input frame now running; set by the Input system
 

@@ -44,6 +44,18 @@ PhysicsWorld* PhysicsWorld::of(Engine& engine) {
     return engine.system<PhysicsWorld>();
 }
 
+// A new scene gets a new Bullet world, so it plays as it would in a fresh program: Bullet numbers its
+// proxies and orders its pair cache by history, and contacts solved in another order come out different.
+// Only settings carry over (gravity; the matrix and the query flag live here). With bodies kept across the
+// load the world stays, as they are in it.
+void PhysicsWorld::sceneUnloaded() {
+    scene_->flush();
+    if (!scene_->colliders.empty() || !scene_->bodies.empty() || !scene_->vehicles.empty()) return;
+    btVector3 g = scene_->dynamics->getGravity();
+    scene_ = std::make_unique<PhysicsScene>(engine(), *this, matrix_);
+    scene_->dynamics->setGravity(g);
+}
+
 Vec3 PhysicsWorld::gravity() const {
     return toVec3(scene_->dynamics->getGravity());
 }

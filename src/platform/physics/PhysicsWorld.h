@@ -60,6 +60,7 @@ public:
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     void physicsStep(float dt) override;
+    void sceneUnloaded() override;
     void shutdown() override;
 
 private:

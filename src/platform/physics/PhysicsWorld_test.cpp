@@ -280,31 +280,59 @@ TEST(PhysicsReports, IgnoredLayersPassThroughEachOther) {
     EXPECT_LT(other.transform().position().y, -1.0f);
 }
 
+namespace {
+
+// Forty boxes and balls dropped in a heap, where the order Bullet solves their contacts in shows.
+void dropHeap(TestWorld& w) {
+    makeGround(w);
+    for (int i = 0; i < 40; ++i) {
+        Vec3 p(float(i % 4) * 0.7f, 1.0f + float(i) * 0.9f, float(i % 3) * 0.6f);
+        Entity& e =
+            i % 2 ? makeBox(w, "b", p, Vec3(1), 1.0f + float(i % 5)) : makeSphere(w, "s", p, 0.4f, 2.0f);
+        e.transform().localRotation(math::euler(float(i) * 13.0f, float(i) * 7.0f, 0.0f));
+    }
+}
+
+std::vector<float> heapPoses(TestWorld& w) {
+    std::vector<float> poses;
+    for (auto* rb : w.engine().findAll<RigidBody>()) {
+        Vec3 p = rb->entity().transform().position();
+        Quat q = rb->entity().transform().rotation();
+        poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return poses;
+}
+
+// The heap after 600 frames, in a new engine or in one that played the heap for a while before.
+std::vector<float> heapAfter(bool playedBefore) {
+    TestWorld w({registerPhysicsTypes});
+    fixedFrames(w);
+    if (playedBefore) {
+        dropHeap(w);
+        w.step(250);
+        w.engine().unloadScene();
+    }
+    dropHeap(w);
+    w.step(600);
+    return heapPoses(w);
+}
+
+}  // namespace
+
 TEST(PhysicsWorld, SameSceneTwiceGivesBitIdenticalPoses) {
-    auto run = [] {
-        TestWorld w({registerPhysicsTypes});
-        fixedFrames(w);
-        makeGround(w);
-        for (int i = 0; i < 40; ++i) {
-            Vec3 p(float(i % 4) * 0.7f, 1.0f + float(i) * 0.9f, float(i % 3) * 0.6f);
-            Entity& e =
-                i % 2 ? makeBox(w, "b", p, Vec3(1), 1.0f + float(i % 5)) : makeSphere(w, "s", p, 0.4f, 2.0f);
-            e.transform().localRotation(math::euler(float(i) * 13.0f, float(i) * 7.0f, 0.0f));
-        }
-        w.step(600);
-        std::vector<float> poses;
-        for (auto* rb : w.engine().findAll<RigidBody>()) {
-            Vec3 p = rb->entity().transform().position();
-            Quat q = rb->entity().transform().rotation();
-            poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
-        }
-        return poses;
-    };
-    auto first = run();
-    auto second = run();
+    auto first = heapAfter(false);
+    auto second = heapAfter(false);
     ASSERT_EQ(first.size(), 40u * 7u);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+// Nothing of Bullet's own state (its pair cache order, proxy numbers, solver seed) outlives a scene.
+TEST(PhysicsWorld, ASceneLoadedAfterAnotherPlaysAsInAFreshWorld) {
+    auto fresh = heapAfter(false);
+    auto afterAnother = heapAfter(true);
+    ASSERT_EQ(fresh.size(), afterAnother.size());
+    EXPECT_EQ(std::memcmp(fresh.data(), afterAnother.data(), fresh.size() * sizeof(float)), 0);
 }
 
 TEST(PhysicsWorld, SceneFilesConfigureBodiesAndColliders) {

@@ -63,6 +63,7 @@ void feedEvent(Session& s, const SDL_Event& e) {
         resized(s);
     }
     if (isScreenshotKey(e)) takeScreenshot(s);
+    if (s.hooks.onEvent) s.hooks.onEvent(s.frame, e);
     auto [ww, wh] = s.window.size();
     auto [dw, dh] = s.window.drawableSize();
     s.feed.handle(e, ww, wh, dw, dh);

@@ -22,6 +22,8 @@ class Engine;
 struct FrameHooks {
     using Feed = std::function<void(const SDL_Event&)>;
     std::function<void(int64_t frame, const Feed& feed)> beforeStep;
+    // Every event that reaches the game's input, a device's or a script's, with the frame it goes into.
+    std::function<void(int64_t frame, const SDL_Event& event)> onEvent;
     std::function<void(std::chrono::duration<double> stepTime)> afterStep;
     std::function<void()> beforeQuit;
 };

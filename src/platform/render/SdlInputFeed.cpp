@@ -87,6 +87,11 @@ SdlInputFeed::~SdlInputFeed() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
 
+void SdlInputFeed::turnOffPointerSynthesis() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
 Key SdlInputFeed::keyFor(int32_t k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));

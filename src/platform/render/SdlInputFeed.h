@@ -26,6 +26,10 @@ public:
 
     static Key keyFor(int32_t sdlKeycode);
 
+    // Set before SDL's video starts: no mouse clicks made up from touches, no touches made up from the
+    // mouse, so one contact is only ever one pointer. The feed also drops any that still arrive.
+    static void turnOffPointerSynthesis();
+
 private:
     int fingerFor(int64_t sdlFinger, bool allocate);
     Input* input_;

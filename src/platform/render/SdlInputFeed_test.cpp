@@ -115,3 +115,41 @@ TEST(SdlInputFeed, GamepadSticksReadUpAndRightAsPositive) {
     EXPECT_FLOAT_EQ(f.input.gamepadAxis("RT"), 1.0f);
     EXPECT_TRUE(f.input.gamepadButtonDown("A"));
 }
+
+TEST(SdlInputFeed, ATapIsOneTouchNeverAlsoAMouseClick) {
+    Feed f;
+    f.finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    SDL_Event click{};  // what SDL makes up from the same contact
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.which = SDL_TOUCH_MOUSEID;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 320;
+    click.button.y = 180;
+    f.send(click);
+    f.world.step();
+    EXPECT_EQ(f.input.touchCount(), 1);
+    EXPECT_FALSE(f.input.mouseButton(0));
+    EXPECT_EQ(f.input.mousePosition(), Vec2(0.0f));
+}
+
+TEST(SdlInputFeed, LosingFocusLiftsEveryFingerAndAReusedIdStartsAfresh) {
+    Feed f;
+    f.finger(SDL_FINGERDOWN, 11, 0.2f, 0.5f);
+    f.finger(SDL_FINGERDOWN, 12, 0.8f, 0.5f);
+    f.world.step();
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    f.send(lost);
+    f.finger(SDL_FINGERUP, 11, 0.2f, 0.5f);  // the lift the window never saw arrives late
+    f.world.step();
+    for (const Touch& t : f.input.touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+    f.world.step();
+    EXPECT_EQ(f.input.touchCount(), 0);
+
+    f.finger(SDL_FINGERDOWN, 12, 0.6f, 0.5f);  // SDL hands out the old id again
+    f.world.step();
+    ASSERT_EQ(f.input.touchCount(), 1);
+    EXPECT_EQ(f.input.touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(f.input.touches()[0].fingerId, 0);
+}

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/render/SdlInputFeed.h"
+
 namespace vb {
 
 namespace {
@@ -43,6 +45,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, bool offscree
         error = "No display to open a window on (DISPLAY is not set)";
         return nullptr;
     }
+    SdlInputFeed::turnOffPointerSynthesis();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("No display to open a window on (") + SDL_GetError() + ")";
         return nullptr;

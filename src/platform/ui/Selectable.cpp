@@ -10,6 +10,7 @@ void Selectable::describe(TypeInfo<Selectable>& t) {
     t.field("interactable", &Selectable::interactable_)
         .field("targetGraphic", &Selectable::targetGraphic)
         .field("normalColor", &Selectable::normalColor)
+        .field("highlightedColor", &Selectable::highlightedColor)
         .field("pressedColor", &Selectable::pressedColor)
         .field("disabledColor", &Selectable::disabledColor);
 }
@@ -33,11 +34,14 @@ void Selectable::onPointerDown(const PointerEvent&) {
 
 SelectionState Selectable::state() const {
     if (!isInteractable()) return SelectionState::Disabled;
-    return pressed_ ? SelectionState::Pressed : SelectionState::Normal;
+    if (pressed_) return SelectionState::Pressed;
+    return highlighted_ ? SelectionState::Highlighted : SelectionState::Normal;
 }
 
 Color Selectable::tint() const {
     switch (state()) {
+        case SelectionState::Highlighted:
+            return highlightedColor;
         case SelectionState::Pressed:
             return pressedColor;
         case SelectionState::Disabled:

@@ -9,7 +9,7 @@ namespace vb {
 
 class Graphic;
 
-enum class SelectionState { Normal, Pressed, Disabled };
+enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 class Selectable : public Component, public PointerHandler {
 public:
@@ -17,6 +17,7 @@ public:
 
     Ref<Graphic> targetGraphic;  // the graphic on the same entity when not set
     Color normalColor = Color::white();
+    Color highlightedColor{1.0f, 0.85f, 0.45f, 1.0f};  // while a gamepad's focus is on it
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -24,6 +25,8 @@ public:
     void interactable(bool value);
     bool isInteractable() const;  // its own flag and every canvas group above it
     bool isPressed() const { return pressed_; }
+    bool isHighlighted() const { return highlighted_; }
+    void highlight(bool on) { highlighted_ = on; }
     SelectionState state() const;
     Color tint() const;
 
@@ -40,6 +43,7 @@ protected:
 private:
     bool interactable_ = true;
     bool pressed_ = false;
+    bool highlighted_ = false;
 };
 
 }  // namespace vb

@@ -12,7 +12,11 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/TouchButton.h"
+#include "platform/ui/TouchLookPad.h"
+#include "platform/ui/TouchStick.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace vb {
@@ -190,6 +194,10 @@ void registerUiTypes(Registry& registry) {
     registry.add<Toggle>();
     registry.add<ToggleGroup>();
     registry.add<Slider>();
+    registry.add<TouchStick>();
+    registry.add<TouchLookPad>();
+    registry.add<TouchButton>();
+    registry.add<FocusNavigator>();
     registry.system<UiSystem>();
 }
 

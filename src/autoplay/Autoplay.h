@@ -1,0 +1,57 @@
+#pragma once
+// velbrook --autoplay: a bot that plays the game through the player's own controls. Each frame it
+// looks at the screen as a player does (Observation) and answers with keys and mouse moves (BotControls)
+// fed into the same input path as a person's devices and scripted input; it never moves an entity or
+// calls a component. It presses its way through the menus and the mission screens, walks to the
+// minimap's markers, and stops with a verdict: done once it has finished the goals it was given, or
+// stuck when its watchdog saw no progress for a minute of play.
+#include <SDL2/SDL_events.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "autoplay/BotControls.h"
+#include "autoplay/Watchdog.h"
+
+namespace vb {
+
+class Engine;
+struct Observation;
+struct SeenMarker;
+
+class Autoplay {
+public:
+    using Feed = std::function<void(const SDL_Event&)>;
+    enum class State { Playing, Done, Stuck };
+
+    // goals: missions or levels to finish before it is done; 0 plays on.
+    Autoplay(Engine& engine, int goals);
+
+    // This frame's input, from the world as the last frame left it.
+    void play(const Feed& feed);
+
+    State state() const { return state_; }
+    const std::string& stuckLine() const { return stuckLine_; }
+    int goalsDone() const { return goalsDone_; }
+    const std::string& stage() const { return watchdog_.stage(); }
+
+private:
+    bool pressButton(const Observation& seen, const Feed& feed, double now);
+    void walkTo(const SeenMarker& target, const std::string& what, const Feed& feed, double now);
+    void wait(const Feed& feed);
+    void stage(double now, const std::string& what);
+
+    Engine& engine_;
+    int goals_;
+    int goalsDone_ = 0;
+    State state_ = State::Playing;
+    std::string stuckLine_;
+    BotControls controls_;
+    Watchdog watchdog_;
+    double settleUntil_ = 0.0;
+    std::string lastPressed_;
+    bool doneAfterClick_ = false;
+};
+
+}  // namespace vb

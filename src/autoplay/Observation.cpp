@@ -1,0 +1,98 @@
+#include "autoplay/Observation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace vb {
+
+namespace {
+
+constexpr float kVisible = 0.05f;  // alpha below which a player does not see a graphic
+
+Vec2 centreOf(const std::array<Vec2, 4>& corners) {
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+bool isWithin(const Entity* e, const Entity& ancestor) {
+    for (; e; e = e->parent())
+        if (e == &ancestor) return true;
+    return false;
+}
+
+// The label a player reads on a button: the first visible text drawn inside it.
+std::string labelOf(const Button& button, const std::vector<UiDrawItem>& items) {
+    for (const UiDrawItem& item : items)
+        if (auto* text = dynamic_cast<const Text*>(item.graphic);
+            text && item.color.a >= kVisible && isWithin(&text->entity(), button.entity()))
+            return text->text;
+    return button.entity().name();
+}
+
+void seeButtons(const UiSystem& ui, const std::vector<UiDrawItem>& items, Observation& o) {
+    for (const UiDrawItem& item : items) {
+        auto* button = item.graphic->entity().getComponent<Button>();
+        if (!button || !button->isActiveAndEnabled() || !button->isInteractable() || item.color.a < kVisible)
+            continue;
+        Vec2 centre = centreOf(item.corners);
+        auto hit = ui.raycast(centre);
+        if (!hit || !hit->graphic.get() || !isWithin(&hit->graphic.get()->entity(), button->entity()))
+            continue;
+        o.buttons.push_back({labelOf(*button, items), centre});
+    }
+}
+
+void seeMinimap(Engine& engine, const std::vector<UiDrawItem>& items, Observation& o) {
+    const Minimap* map = nullptr;
+    for (const UiDrawItem& item : items)
+        if (auto* m = dynamic_cast<const Minimap*>(item.graphic); m && item.color.a >= kVisible) map = m;
+    if (!map) return;
+    o.minimapShown = true;
+    for (MinimapMarker* marker : engine.findAll<MinimapMarker>()) {
+        if (!map->markerPlace(*marker)) continue;
+        // Where the marker sits on the map, also when it waits at the rim for being far away.
+        Vec2 at = map->worldToMap(marker->transform().position());
+        o.markers.push_back({marker->icon, marker->color, glm::degrees(std::atan2(at.x, at.y)),
+                             glm::length(at) * map->radius});
+    }
+}
+
+}  // namespace
+
+bool Observation::shows(std::string_view text) const {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+const SeenButton* Observation::button(std::string_view label) const {
+    for (const SeenButton& b : buttons)
+        if (b.label == label) return &b;
+    return nullptr;
+}
+
+std::optional<SeenMarker> Observation::marker(MinimapIcon icon) const {
+    std::optional<SeenMarker> nearest;
+    for (const SeenMarker& m : markers)
+        if (m.icon == icon && (!nearest || m.metres < nearest->metres)) nearest = m;
+    return nearest;
+}
+
+Observation Observation::look(Engine& engine) {
+    Observation o;
+    auto* ui = engine.system<UiSystem>();
+    if (!ui) return o;
+    o.screen = ui->screenSize();
+    std::vector<UiDrawItem> items = ui->drawList();
+    for (const UiDrawItem& item : items)
+        if (auto* text = dynamic_cast<const Text*>(item.graphic); text && item.color.a >= kVisible)
+            o.texts.push_back(text->text);
+    seeButtons(*ui, items, o);
+    seeMinimap(engine, items, o);
+    return o;
+}
+
+}  // namespace vb

@@ -1,0 +1,26 @@
+#pragma once
+// The blast where a tank missile ends its flight: every loose body within radius is thrown away from
+// the point of impact, the nearer the harder.
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace vb {
+class Projectile;
+}
+
+class MissileBlast : public vb::Component {
+public:
+    static void describe(vb::TypeInfo<MissileBlast>& t);
+
+    float radius = 6.0f;
+    float force = 60000.0f;  // newton-seconds at the centre
+    float upwardsModifier = 1.0f;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    void explode(const vb::Vec3& centre);
+
+private:
+    void onHit(vb::Projectile& p, const vb::RaycastHit& hit);
+};
