@@ -99,9 +99,7 @@ std::map<std::string, json> makeFiles(const fs::path& assets) {
          {{{"id", "blood"},
            {"name", "Blood"},
            {"rotation", {-90.0, 0.0, 0.0}},
-           {"components",
-            {component("ParticleEmitter",
-                       {{"effect", "blood"}, {"playOnAwake", true}, {"loop", false}})}}}}}};
+           {"components", {component("ParticleEmitter", {{"effect", "blood"}, {"loop", false}})}}}}}};
     for (const std::string& look : kCivilians) {
         std::ifstream in(assets / "templates/characters" / (look + ".json"));
         json lookFile = json::parse(in, nullptr, false);
