@@ -18,6 +18,7 @@
 #include "platform/traffic/PopulationSpawner.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "population/AICharacterControl.h"
+#include "population/CombatTypes.h"
 #include "population/PedestrianCrowd.h"
 #include "population/PopulationTypes.h"
 #include "vehicles/AIContoller.h"
@@ -36,6 +37,7 @@ void registerForTest(Registry& r) {
     registerCharacterTypes(r);
     registerVehiclesTypes(r);
     registerPopulationTypes(r);
+    registerCombatTypes(r);  // the breakables along the streets
 }
 
 const std::vector<std::string> kLooks = {"pedestrian_casual", "pedestrian_dress", "pedestrian_office",
@@ -67,7 +69,8 @@ struct SmallCity {
             {"id": "t", "name": "Traffic", "components": [{"type": "TrafficNetwork", "graph": "city/lanes.json"}]},
             {"id": "crowd", "name": "Crowd", "components": [{"type": "PedestrianCrowd"}]}]})";
         world = std::make_unique<TestWorld>(std::vector<RegisterFn>{registerForTest}, 3, root);
-        EXPECT_TRUE(world->scenes().loadFileNow(root / "city_scene.json", "city_scene.json"));
+        EXPECT_TRUE(world->scenes().loadFileNow(root / "city_scene.json", "city_scene.json"))
+            << (world->log().empty() ? "" : world->log().back());
         world->step();
         nav = NavigationSystem::current();
         graph = TrafficNetwork::find(world->engine())->lanesGraph();
