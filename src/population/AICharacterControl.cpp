@@ -78,7 +78,7 @@ void AICharacterControl::onFrame() {
     }
     if (a->pathPending()) return;
     MuckAbout();
-    if (a->remainingDistance() <= a->stoppingDistance()) {
+    if (a->withinStoppingDistance()) {
         move(Vec3(0.0f));
         return;
     }

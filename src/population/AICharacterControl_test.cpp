@@ -1,4 +1,5 @@
 #include "population/AICharacterControl.h"
+#include "population/CombatTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ void registerForTest(Registry& r) {
     registerCharacterTypes(r);
     registerVehiclesTypes(r);
     registerPopulationTypes(r);
+    registerCombatTypes(r);  // the breakables along the streets
 }
 
 // Open ground with a navigation mesh, a player to look at and the population manager.

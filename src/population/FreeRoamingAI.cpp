@@ -35,9 +35,7 @@ void FreeRoamingAI::onFrame() {
     if (a->pathPending()) return;
     MuckAbout();
     // Nothing else steers this body here, so its motor walks where the agent leads.
-    if (motor)
-        motor->move(a->remainingDistance() <= a->stoppingDistance() ? Vec3(0.0f)
-                                                                    : a->desiredVelocity() / 2.0f);
+    if (motor) motor->move(a->withinStoppingDistance() ? Vec3(0.0f) : a->desiredVelocity() / 2.0f);
 }
 
 void FreeRoamingAI::onTriggerEnter(Collider& other) {

@@ -69,7 +69,8 @@ struct SmallCity {
             {"id": "t", "name": "Traffic", "components": [{"type": "TrafficNetwork", "graph": "city/lanes.json"}]},
             {"id": "crowd", "name": "Crowd", "components": [{"type": "PedestrianCrowd"}]}]})";
         world = std::make_unique<TestWorld>(std::vector<RegisterFn>{registerForTest}, 3, root);
-        EXPECT_TRUE(world->scenes().loadFileNow(root / "city_scene.json", "city_scene.json"));
+        EXPECT_TRUE(world->scenes().loadFileNow(root / "city_scene.json", "city_scene.json"))
+            << (world->log().empty() ? "" : world->log().back());
         world->step();
         nav = NavigationSystem::current();
         graph = TrafficNetwork::find(world->engine())->lanesGraph();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/AnimationController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeInfo.h"
@@ -23,7 +24,8 @@ constexpr float kCheckSeconds[] = {0.2f, 0.5f, 1.0f};  // kerb and progress chec
 constexpr NavigationAgent::Avoidance kAvoidance[] = {NavigationAgent::Avoidance::Full,
                                                      NavigationAgent::Avoidance::Separation,
                                                      NavigationAgent::Avoidance::None};
-constexpr float kStuckSeconds = 6.0f;  // this long without getting 1 m further: plan a new walk
+constexpr int kPoseInterval[] = {1, 2, 4};  // frames between poses of the body, by detail
+constexpr float kStuckSeconds = 6.0f;       // this long without getting 1 m further: plan a new walk
 constexpr float kStuckDistance = 1.0f;
 constexpr float kCrossingHalfWidth = 2.5f;
 constexpr float kCrossingEnds = 0.12f;  // share of a crossing's length at each end that is the corner
@@ -79,6 +81,13 @@ void PedestrianWandering::detail(PedestrianDetail level) {
     if (level == detail_) return;
     detail_ = level;
     if (NavigationAgent* a = agent.get()) a->avoidance(kAvoidance[int(level)]);
+    for (AnimationController* anim : entity().getComponentsInChildren<AnimationController>())
+        anim->poseInterval = kPoseInterval[int(level)];
+    // Far off, nothing the player does reaches it: its body leaves the physics world until it is near.
+    if (!agent) return;
+    for (Collider* c : entity().getComponents<Collider>()) c->enabled(level != PedestrianDetail::Far);
+    for (Entity* child : entity().children())
+        for (Collider* c : child->getComponents<Collider>()) c->enabled(level != PedestrianDetail::Far);
 }
 
 // ---- wandering ---------------------------------------------------------------------------------

@@ -29,6 +29,9 @@ public:
 
     Asset<AnimatorAsset> animator;
     AnimationUpdateMode updateMode = AnimationUpdateMode::Normal;
+    // Poses the bones only every this many frames (the state machine still runs every frame): a
+    // character far from the camera moves its limbs less often and nobody sees the difference.
+    int poseInterval = 1;
 
     void onCreate() override;
 

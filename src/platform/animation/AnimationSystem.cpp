@@ -15,6 +15,7 @@ void AnimationSystem::physicsStep(float dt) {
 }
 
 void AnimationSystem::animate(float dt) {
+    ++frame_;
     const int steps = physicsSteps_;
     physicsSteps_ = 0;
     std::erase_if(controllers_, [](const Ref<AnimationController>& c) { return !c; });
@@ -24,7 +25,13 @@ void AnimationSystem::animate(float dt) {
         AnimationController* c = controllers_[i].get();
         if (!c || !c->isActiveAndEnabled()) continue;
         if (c->updateMode == AnimationUpdateMode::Normal) {
-            c->update(dt);
+            if (c->poseInterval <= 1) {
+                c->update(dt);
+                continue;
+            }
+            c->advance(dt);
+            // Spread over the frames, so a crowd does not pose all at once.
+            if (controllers_[i] && (frame_ + i) % size_t(c->poseInterval) == 0) c->applyPose();
             continue;
         }
         if (steps == 0) continue;

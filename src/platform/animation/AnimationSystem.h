@@ -24,6 +24,7 @@ private:
     std::vector<Ref<AnimationController>> controllers_;
     int physicsSteps_ = 0;
     float physicsStepTime_ = 0.0f;
+    size_t frame_ = 0;
 };
 
 void registerAnimationTypes(Registry& registry);

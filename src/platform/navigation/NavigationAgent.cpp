@@ -104,12 +104,13 @@ void NavigationAgent::applyParameters() {
     p.height = height_;
     p.maxAcceleration = acceleration_;
     p.maxSpeed = brakeSpeed_ >= 0.0f ? std::min(brakeSpeed_, speed_) : speed_;
-    p.collisionQueryRange = radius_ * 12.0f;
+    // Cheaper levels look at fewer neighbours and walls and straighten their paths less.
+    p.collisionQueryRange = radius_ * (avoidance_ == Avoidance::Full ? 12.0f : 4.0f);
     p.pathOptimizationRange = radius_ * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (avoidance_ != Avoidance::None) p.updateFlags |= DT_CROWD_SEPARATION;
-    if (avoidance_ == Avoidance::Full) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
+    if (avoidance_ != Avoidance::None) p.updateFlags |= DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS;
+    if (avoidance_ == Avoidance::Full) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = static_cast<unsigned char>(nav->filterFor(areaMask_));
     nav->crowd()->updateAgentParameters(crowdIndex_, &p);
@@ -349,6 +350,17 @@ float NavigationAgent::distanceToPathEnd(bool& nearEnd) const {
     }
     nearEnd = (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
     return total;
+}
+
+bool NavigationAgent::withinStoppingDistance() const {
+    const dtCrowdAgent* ag = crowdAgent();
+    if (!ag || !hasDestination_) return true;  // nothing left to walk
+    if (pathPending()) return remainingWhenRequested_ <= stoppingDistance_;
+    if (arrived_) return remaining_ <= stoppingDistance_;
+    // The path's end is further than the corners reach unless the last corner is that end.
+    bool nearEnd = false;
+    float left = distanceToPathEnd(nearEnd);
+    return nearEnd && left <= stoppingDistance_;
 }
 
 float NavigationAgent::remainingDistance() const {

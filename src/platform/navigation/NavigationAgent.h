@@ -34,6 +34,9 @@ public:
     bool isPathPartial() const;  // the destination cannot be reached; the path ends nearest to it
     // Along the path to its end; while a new path is pending, the distance left on the old one.
     float remainingDistance() const;
+    // remainingDistance() <= stoppingDistance(), from the steering corners alone: cheap enough to ask
+    // every frame for hundreds of agents.
+    bool withinStoppingDistance() const;
     bool isOnNavMesh() const;
     // The polygons the path runs through next, the one the agent stands on first, at most `count`:
     // each one's area, middle and how far its nearest point is from the agent.

@@ -25,6 +25,8 @@ void PopulationSpawner::describe(TypeInfo<PopulationSpawner>& t) {
     t.field("minDistance", &PopulationSpawner::minDistance)
         .field("maxDistance", &PopulationSpawner::maxDistance)
         .field("removeDistance", &PopulationSpawner::removeDistance)
+        .field("personMinDistance", &PopulationSpawner::personMinDistance)
+        .field("personMaxDistance", &PopulationSpawner::personMaxDistance)
         .field("stuckRemoveSeconds", &PopulationSpawner::stuckRemoveSeconds)
         .field("interval", &PopulationSpawner::interval)
         .field("vehicleSpacing", &PopulationSpawner::vehicleSpacing)
@@ -53,9 +55,11 @@ bool PopulationSpawner::inView(const Vec3& point) const {
     return std::abs(clip.x) <= reach && std::abs(clip.y) <= reach && clip.w <= cam->farClipPlane;
 }
 
-bool PopulationSpawner::goodDistance(const Vec3& p, const Vec3& viewer) const {
+bool PopulationSpawner::goodDistance(const Vec3& p, const Vec3& viewer, bool person) const {
     float d = flatDistance(p, viewer);
-    return d >= minDistance && d <= maxDistance && !inView(p) && !inView(p + Vec3(0, 2, 0));
+    float nearest = person && personMinDistance > 0.0f ? personMinDistance : minDistance;
+    float furthest = person && personMaxDistance > 0.0f ? personMaxDistance : maxDistance;
+    return d >= nearest && d <= furthest && !inView(p) && !inView(p + Vec3(0, 2, 0));
 }
 
 bool PopulationSpawner::vehicleRoom(const Vec3& p) const {
@@ -157,7 +161,7 @@ bool PopulationSpawner::spawnPerson(PopulationKind kind, const Vec3& viewer, Pop
         } else {
             return false;
         }
-        if (!goodDistance(p, viewer)) continue;
+        if (!goodDistance(p, viewer, true)) continue;
         const auto& options = b.templates(kind);
         const Asset<Template>& t = options[size_t(random_.range(0, int(options.size())))];
         float yaw = random_.range(0.0f, 360.0f);

@@ -38,6 +38,9 @@ public:
     float minDistance = 60.0f;
     float maxDistance = 150.0f;
     float removeDistance = 200.0f;
+    // People may appear nearer than cars (a street is no fuller for a car at 30 m): 0 keeps the ring above.
+    float personMinDistance = 0.0f;
+    float personMaxDistance = 0.0f;
     float stuckRemoveSeconds = 10.0f;
     float interval = 0.25f;        // seconds between spawn rounds
     float vehicleSpacing = 12.0f;  // metres kept free around a new vehicle
@@ -60,7 +63,7 @@ private:
     void spawnRound(const Vec3& viewer, PopulationBudget& b);
     bool spawnVehicle(PopulationKind kind, const Vec3& viewer, PopulationBudget& b, TrafficNetwork& net);
     bool spawnPerson(PopulationKind kind, const Vec3& viewer, PopulationBudget& b, TrafficNetwork* net);
-    bool goodDistance(const Vec3& p, const Vec3& viewer) const;
+    bool goodDistance(const Vec3& p, const Vec3& viewer, bool person = false) const;
     bool vehicleRoom(const Vec3& p) const;
 
     std::array<std::vector<Ref<Entity>>, kPopulationKinds> tracked_;
