@@ -8,6 +8,7 @@
 #include "autoplay/Observation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/math/Math.h"
 
 namespace vb {
 
@@ -21,9 +22,23 @@ constexpr double kSettle = 0.25;    // seconds the screen gets to answer a click
 constexpr float kTurnGain = 2.0f;   // window units of mouse per degree off course, each frame
 constexpr float kMaxTurn = 40.0f;   // window units a frame
 constexpr float kWalkCone = 40.0f;  // degrees off course within which it walks on
+constexpr float kFarFromTheSide = 3.0f;
+constexpr float kCloseToTheBody = 1.8f;
+constexpr float kAtTheDoor = 0.5f;      // metres from where it gets in
+constexpr float kSteerDeadband = 4.0f;  // degrees
+constexpr double kStuckCheck = 1.5;     // seconds between looks at whether the car moves
+constexpr double kReverseFor = 1.5;
 
 std::string metres(float m) {
     return std::to_string(static_cast<int>(std::lround(m))) + " m";
+}
+
+// The way to the side of a vehicle's door: straight there, unless the vehicle itself is in the way, then
+// along it, on the side the door is.
+float aroundTheVehicle(const SeenVehicle& car) {
+    float off = math::deltaAngle(car.bearing, car.sideBearing);
+    if (car.metres > kCloseToTheBody || std::abs(off) > 60.0f) return car.sideBearing;
+    return car.bearing + (off >= 0.0f ? 90.0f : -90.0f);
 }
 
 }  // namespace
@@ -60,10 +75,11 @@ void Autoplay::play(const Feed& feed) {
     controls_.screen(seen.screen);
     if (pressButton(seen, feed, now)) return;
     if (seen.minimapShown) {
+        if (seen.driving) return drive(seen, feed, now);
         if (auto call = seen.marker(MinimapIcon::Circle)) return walkTo(*call, "the call point", feed, now);
-        if (auto start = seen.marker(MinimapIcon::Diamond))
-            return walkTo(*start, "the start zone", feed, now);
-        if (auto end = seen.marker(MinimapIcon::Square)) return walkTo(*end, "the end zone", feed, now);
+        // A vehicle mission's zones are for driving into: first a vehicle.
+        if (seen.marker(MinimapIcon::Diamond) || seen.marker(MinimapIcon::Square))
+            return fetchVehicle(seen, feed, now);
     }
     wait(feed);
 }
@@ -96,8 +112,71 @@ void Autoplay::walkTo(const SeenMarker& target, const std::string& what, const F
         lastPressed_.clear();
     }
     watchdog_.distance(now, target.metres);
-    controls_.turn(std::clamp(target.bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
-    controls_.hold(SDLK_w, std::abs(target.bearing) < kWalkCone, feed);
+    head(target.bearing, feed);
+}
+
+void Autoplay::head(float bearing, const Feed& feed) {
+    controls_.turn(std::clamp(bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
+    controls_.hold(SDLK_w, std::abs(bearing) < kWalkCone, feed);
+}
+
+void Autoplay::fetchVehicle(const Observation& seen, const Feed& feed, double now) {
+    if (seen.vehicles.empty()) {
+        // None in view: look round for one.
+        if (watchdog_.stage() != "looking for a vehicle") stage(now, "looking for a vehicle");
+        controls_.hold(SDLK_w, false, feed);
+        controls_.turn(kMaxTurn * 0.5f, 0.0f, feed);
+        return;
+    }
+    const SeenVehicle& car = seen.vehicles.front();
+    if (watchdog_.stage().rfind("walking to a vehicle", 0) != 0) {
+        stage(now, "walking to a vehicle " + metres(car.metres) + " away");
+        watchdog_.progress(now, "walking to a vehicle");
+    }
+    // Round to the side of the door first, so as not to push the vehicle along, then in to the door,
+    // asking to get in now and then; the character does the rest himself.
+    if (car.sideMetres > kFarFromTheSide) besideDoor_ = false;
+    if (car.sideMetres < kAtTheDoor) besideDoor_ = true;
+    float metresToGo = besideDoor_ ? car.doorMetres : car.sideMetres + 1.2f;
+    watchdog_.distance(now, metresToGo);
+    if (besideDoor_ && car.doorMetres < kAtTheDoor)
+        controls_.hold(SDLK_w, false, feed);
+    else
+        head(besideDoor_ ? car.doorBearing : aroundTheVehicle(car), feed);
+    bool asking = besideDoor_ && now >= nextGetIn_;
+    controls_.hold(SDLK_f, asking, feed);
+    if (asking) nextGetIn_ = now + 0.5;
+}
+
+void Autoplay::drive(const Observation& seen, const Feed& feed, double now) {
+    auto start = seen.marker(MinimapIcon::Diamond);
+    auto target = start ? start : seen.marker(MinimapIcon::Square);
+    controls_.hold(SDLK_f, false, feed);
+    if (!target) {
+        controls_.hold(SDLK_w, false, feed);
+        controls_.hold(SDLK_a, false, feed);
+        controls_.hold(SDLK_d, false, feed);
+        return;
+    }
+    std::string goal = std::string("driving to the ") + (start ? "start zone" : "end zone");
+    if (watchdog_.stage().rfind(goal, 0) != 0) {
+        stage(now, goal + " " + metres(target->metres) + " away");
+        watchdog_.progress(now, goal);
+    }
+    watchdog_.distance(now, target->metres);
+    // A car that has not moved for a while is against something: back up, wheels the other way.
+    if (now - lastPlaceTime_ >= kStuckCheck) {
+        bool stuck = glm::distance(seen.self, lastPlace_) < 1.0f && now >= reverseUntil_;
+        if (stuck) reverseUntil_ = now + kReverseFor;
+        lastPlace_ = seen.self;
+        lastPlaceTime_ = now;
+    }
+    bool reversing = now < reverseUntil_;
+    float steer = reversing ? -target->bearing : target->bearing;
+    controls_.hold(SDLK_w, !reversing, feed);
+    controls_.hold(SDLK_s, reversing, feed);
+    controls_.hold(SDLK_d, steer > kSteerDeadband, feed);
+    controls_.hold(SDLK_a, steer < -kSteerDeadband, feed);
 }
 
 }  // namespace vb

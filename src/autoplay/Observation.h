@@ -27,12 +27,30 @@ struct SeenMarker {
     float metres;   // how far from the middle of the map
 };
 
+// A vehicle within the view's angle and reach. (No ray tests for what hides it: a physics query brings
+// Bullet's broadphase up to date, and the bot's looking must not change how the world plays.) Bearings are
+// degrees to the right of where the camera looks, seen from the player's character; distances are from him,
+// along the ground.
+struct SeenVehicle {
+    float bearing;
+    float metres;
+    float doorBearing;  // where to stand to get in: by its door
+    float doorMetres;
+    float sideBearing;  // a step further out from the door, to come at it from the side
+    float sideMetres;
+};
+
 struct Observation {
     Vec2 screen{0.0f};
     std::vector<std::string> texts;   // drawing order
     std::vector<SeenButton> buttons;  // interactable and topmost at their centre
     bool minimapShown = false;
     std::vector<SeenMarker> markers;
+    bool driving = false;               // the view is a vehicle's chase camera
+    Vec3 eye{0.0f};                     // where the view is from
+    float viewHeading = 0.0f;           // degrees from +Z towards +X of where the view looks
+    Vec3 self{0.0f};                    // the player's character, as the view shows him
+    std::vector<SeenVehicle> vehicles;  // nearest first
 
     bool shows(std::string_view text) const;
     const SeenButton* button(std::string_view label) const;
