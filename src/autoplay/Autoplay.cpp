@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "autoplay/Observation.h"
+#include "autoplay/RoadRoute.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Math.h"
@@ -28,6 +29,11 @@ constexpr float kAtTheDoor = 0.5f;      // metres from where it gets in
 constexpr float kSteerDeadband = 4.0f;  // degrees
 constexpr double kStuckCheck = 1.5;     // seconds between looks at whether the car moves
 constexpr double kReverseFor = 1.5;
+constexpr float kLastStretch = 25.0f;     // metres from a zone at which it leaves the road for it
+constexpr float kWaypointReached = 9.0f;  // metres; about a road's half width and a car's length
+constexpr float kSharpTurn = 35.0f;       // degrees
+constexpr float kBehind = 150.0f;         // degrees
+constexpr float kTurningSpeed = 9.0f;     // metres a second
 
 std::string metres(float m) {
     return std::to_string(static_cast<int>(std::lround(m))) + " m";
@@ -148,6 +154,21 @@ void Autoplay::fetchVehicle(const Observation& seen, const Feed& feed, double no
     if (asking) nextGetIn_ = now + 0.5;
 }
 
+float Autoplay::towardsOnRoads(const Observation& seen, const SeenMarker& target) {
+    Vec2 goal = seen.placeOf(target);
+    if (!seen.plan || target.metres < kLastStretch) return target.bearing;
+    Vec2 here(seen.self.x, seen.self.z);
+    std::vector<Vec2> way = roadRoute(*seen.plan, here, goal);
+    // The first point ahead that is not close by; a point on the road behind is passed over for the next.
+    for (size_t i = 0; i < way.size(); ++i) {
+        if (glm::distance(way[i], here) <= kWaypointReached) continue;
+        float bearing = seen.bearingTo(way[i]);
+        if (i + 1 < way.size() && std::abs(bearing) > kBehind) continue;
+        return bearing;
+    }
+    return target.bearing;
+}
+
 void Autoplay::drive(const Observation& seen, const Feed& feed, double now) {
     auto start = seen.marker(MinimapIcon::Diamond);
     auto target = start ? start : seen.marker(MinimapIcon::Square);
@@ -172,8 +193,17 @@ void Autoplay::drive(const Observation& seen, const Feed& feed, double now) {
         lastPlaceTime_ = now;
     }
     bool reversing = now < reverseUntil_;
-    float steer = reversing ? -target->bearing : target->bearing;
-    controls_.hold(SDLK_w, !reversing, feed);
+    float bearing = towardsOnRoads(seen, *target);
+    float speed = glm::distance(seen.self, lastSelf_) / std::max(float(now - lastFrameTime_), 1e-3f);
+    lastSelf_ = seen.self;
+    lastFrameTime_ = now;
+    // Right behind, keep turning the way it turned, not left and right by turns.
+    if (std::abs(bearing) > kBehind) bearing = lastSteer_ >= 0.0f ? 180.0f : -180.0f;
+    lastSteer_ = bearing;
+    float steer = reversing ? -bearing : bearing;
+    // Ease off for a sharp turn at speed.
+    bool throttle = !reversing && !(std::abs(bearing) > kSharpTurn && speed > kTurningSpeed);
+    controls_.hold(SDLK_w, throttle, feed);
     controls_.hold(SDLK_s, reversing, feed);
     controls_.hold(SDLK_d, steer > kSteerDeadband, feed);
     controls_.hold(SDLK_a, steer < -kSteerDeadband, feed);

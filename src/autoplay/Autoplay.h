@@ -42,6 +42,7 @@ private:
     void head(float bearing, const Feed& feed);  // turns the view towards a bearing and walks if near it
     void fetchVehicle(const Observation& seen, const Feed& feed, double now);
     void drive(const Observation& seen, const Feed& feed, double now);
+    float towardsOnRoads(const Observation& seen, const SeenMarker& target);
     void wait(const Feed& feed);
     void stage(double now, const std::string& what);
 
@@ -61,6 +62,9 @@ private:
     Vec3 lastPlace_{0.0f};
     double lastPlaceTime_ = 0.0;
     double reverseUntil_ = 0.0;
+    Vec3 lastSelf_{0.0f};
+    double lastFrameTime_ = 0.0;
+    float lastSteer_ = 0.0f;
 };
 
 }  // namespace vb

@@ -79,6 +79,7 @@ void seeMinimap(Engine& engine, const std::vector<UiDrawItem>& items, Observatio
         if (auto* m = dynamic_cast<const Minimap*>(item.graphic); m && item.color.a >= kVisible) map = m;
     if (!map) return;
     o.minimapShown = true;
+    o.plan = map->map.get();
     for (MinimapMarker* marker : engine.findAll<MinimapMarker>()) {
         if (!map->markerPlace(*marker)) continue;
         // Where the marker sits on the map, also when it waits at the rim for being far away.
@@ -137,6 +138,15 @@ std::optional<SeenMarker> Observation::marker(MinimapIcon icon) const {
     for (const SeenMarker& m : markers)
         if (m.icon == icon && (!nearest || m.metres < nearest->metres)) nearest = m;
     return nearest;
+}
+
+Vec2 Observation::placeOf(const SeenMarker& m) const {
+    float a = glm::radians(viewHeading + m.bearing);
+    return Vec2(self.x, self.z) + Vec2(std::sin(a), std::cos(a)) * m.metres;
+}
+
+float Observation::bearingTo(Vec2 p) const {
+    return math::deltaAngle(viewHeading, glm::degrees(std::atan2(p.x - self.x, p.y - self.z)));
 }
 
 Observation Observation::look(Engine& engine) {

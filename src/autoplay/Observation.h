@@ -9,6 +9,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
+#include "platform/minimap/CityMap.h"
 #include "platform/minimap/MinimapMarker.h"
 
 namespace vb {
@@ -45,6 +46,7 @@ struct Observation {
     std::vector<std::string> texts;   // drawing order
     std::vector<SeenButton> buttons;  // interactable and topmost at their centre
     bool minimapShown = false;
+    const CityMap* plan = nullptr;  // the city's ground plan the minimap draws
     std::vector<SeenMarker> markers;
     bool driving = false;               // the view is a vehicle's chase camera
     Vec3 eye{0.0f};                     // where the view is from
@@ -56,6 +58,10 @@ struct Observation {
     const SeenButton* button(std::string_view label) const;
     // The nearest marker with that icon, if one is on the map.
     std::optional<SeenMarker> marker(MinimapIcon icon) const;
+    // Where on the ground plan a marker is, worked out from its bearing and distance.
+    Vec2 placeOf(const SeenMarker& marker) const;
+    // The bearing of a plan point from the player's character, from where the view looks.
+    float bearingTo(Vec2 planPoint) const;
 
     static Observation look(Engine& engine);
 };
