@@ -1,7 +1,11 @@
-// The engine's navigation against a plain Detour program doing the same work on the same mesh: a
-// crowd of 100 and 500 agents crossing a block of city streets, and one long path query.
+// The engine's navigation against a plain Detour program doing the same work on the same mesh, the
+// generated city's: crowds of 100 and 500 walkers crossing it, and a batch of paths between points all
+// over it. Both sides live in one process and run in turn, so a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -11,76 +15,79 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "app/Registrations.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Random.h"
-#include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/SceneBuilder.h"
 
 using namespace vb;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kBlocks = 12;           // per side
-constexpr float kBlockPitch = 20.0f;  // a 12 m building and an 8 m street
 constexpr float kStop = 0.5f;
+constexpr int kPaths = 200;
+const float kExtents[3] = {2.0f, 4.0f, 2.0f};
 
-// A walkable square with a grid of buildings on it, loaded from the cache after the first build.
-std::unique_ptr<Engine> makeCity(int blocks = kBlocks, bool cached = true) {
+// The city with its mesh, loaded from the cache after the first build. The engine's own frame also runs
+// the city's traffic lights and the like: `cityFrame` measures that part alone.
+std::unique_ptr<Engine> makeCity() {
     EngineOptions options;
-    if (cached) options.dataDir = std::filesystem::temp_directory_path() / "velbrook-nav-bench";
-    auto engine = std::make_unique<Engine>(options, std::vector<RegisterFn>{registerNavigationTypes});
-    const float side = blocks * kBlockPitch;
-    Entity& ground = engine->createEntity("Ground");
-    ground.transform().position({side * 0.5f, -0.1f, side * 0.5f});
-    ground.addComponent<NavMeshSource>().size = Vec3(side + 10.0f, 0.2f, side + 10.0f);
-    for (int x = 0; x < blocks; ++x)
-        for (int z = 0; z < blocks; ++z) {
-            Entity& b = engine->createEntity("Building");
-            b.transform().position({(x + 0.5f) * kBlockPitch, 6.0f, (z + 0.5f) * kBlockPitch});
-            auto& source = b.addComponent<NavMeshSource>();
-            source.mode = NavMeshSourceMode::Obstacle;
-            source.size = Vec3(12.0f, 12.0f, 12.0f);
-        }
+    options.dataDir = std::filesystem::temp_directory_path() / "velbrook-nav-bench";
+    std::filesystem::create_directories(options.dataDir);
+    auto engine = std::make_unique<Engine>(options, allRegistrations());
+    instantiate(engine->assets().load<Template>("templates/city.json"));
     engine->system<NavigationSystem>()->rebuild();
+    engine->step(0.0f);
     return engine;
 }
 
-// Points on the streets, the same for both programs.
-std::vector<Vec3> streetPoints(const NavigationSystem& nav, int count, uint64_t seed) {
-    Random random(seed);
+dtNavMesh& meshOf(Engine& engine) {
+    return engine.system<NavigationSystem>()->navMesh()->detour();
+}
+
+// Points spread over the mesh by area, the same for both programs.
+std::vector<Vec3> meshPoints(dtNavMesh& mesh, int count, uint32_t seed) {
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    query->init(&mesh, 2048);
+    dtQueryFilter filter;
+    static uint32_t state;
+    state = seed;
+    auto next = [] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
     std::vector<Vec3> points;
-    const float side = kBlocks * kBlockPitch;
-    while (static_cast<int>(points.size()) < count) {
-        NavMeshHit hit;
-        Vec3 p(random.range(0.0f, side), 0.0f, random.range(0.0f, side));
-        if (nav.samplePosition(p, hit, 6.0f, kAllAreas)) points.push_back(hit.position);
+    while (int(points.size()) < count) {
+        dtPolyRef ref = 0;
+        Vec3 p;
+        if (dtStatusSucceed(query->findRandomPoint(&filter, next, &ref, &p.x))) points.push_back(p);
     }
+    dtFreeNavMeshQuery(query);
     return points;
 }
 
-void engineCrowd(benchmark::State& state) {
-    auto engine = makeCity();
-    auto& nav = *engine->system<NavigationSystem>();
-    const int count = static_cast<int>(state.range(0));
-    const auto starts = streetPoints(nav, count, 1), goals = streetPoints(nav, count * 8, 2);
-    std::vector<NavigationAgent*> agents;
-    for (int i = 0; i < count; ++i) {
-        Entity& e = engine->createEntity("Walker");
-        e.transform().position(starts[i]);
-        auto& agent = e.addComponent<NavigationAgent>();
-        agent.stoppingDistance(kStop);
-        agent.destination(goals[i]);
-        agents.push_back(&agent);
-    }
-    size_t next = count;
+using Clock = std::chrono::steady_clock;
+double usPer(Clock::duration d, benchmark::State& state) {
+    return std::chrono::duration<double, std::micro>(d).count() / double(state.iterations());
+}
+
+// Runs plain then ours once an iteration and reports each side's mean.
+template <class Plain, class Ours>
+void inTurn(benchmark::State& state, Plain plainStep, Ours engineStep) {
+    Clock::duration plain{}, engine{};
     for (auto _ : state) {
-        engine->step(kFrame);
-        for (NavigationAgent* agent : agents)
-            if (!agent->pathPending() && !agent->hasPath()) agent->destination(goals[next++ % goals.size()]);
+        auto t0 = Clock::now();
+        plainStep();
+        auto t1 = Clock::now();
+        engineStep();
+        plain += t1 - t0;
+        engine += Clock::now() - t1;
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["plain_us"] = usPer(plain, state);
+    state.counters["engine_us"] = usPer(engine, state);
+    state.counters["ratio"] = usPer(engine, state) / usPer(plain, state);
 }
 
 dtCrowdAgentParams plainParams() {
@@ -97,36 +104,34 @@ dtCrowdAgentParams plainParams() {
     return p;
 }
 
-void plainCrowd(benchmark::State& state) {
-    auto engine = makeCity();  // only for its mesh
-    auto& nav = *engine->system<NavigationSystem>();
-    dtNavMesh& mesh = nav.navMesh()->detour();
-    const int count = static_cast<int>(state.range(0));
-    const auto starts = streetPoints(nav, count, 1), goals = streetPoints(nav, count * 8, 2);
-
+// A plain dtCrowd whose walkers take a new goal on arrival.
+struct PlainCrowd {
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(count, 2.0f, &mesh);
-    const dtNavMeshQuery* query = crowd->getNavMeshQuery();
-    const float* extents = crowd->getQueryHalfExtents();
-    const dtQueryFilter* filter = crowd->getFilter(0);
-    const dtCrowdAgentParams params = plainParams();
-    auto request = [&](int agent, const Vec3& goal) {
+    std::vector<Vec3> goals, positions;
+    size_t next;
+
+    PlainCrowd(dtNavMesh& mesh, const std::vector<Vec3>& starts, std::vector<Vec3> goalList)
+        : goals(std::move(goalList)), positions(starts.size()), next(starts.size()) {
+        crowd->init(int(starts.size()), 2.0f, &mesh);
+        const dtCrowdAgentParams params = plainParams();
+        for (size_t i = 0; i < starts.size(); ++i) {
+            crowd->addAgent(&starts[i].x, &params);
+            request(int(i), goals[i]);
+        }
+    }
+    ~PlainCrowd() { dtFreeCrowd(crowd); }
+    void request(int agent, const Vec3& goal) {
         dtPolyRef ref = 0;
         float nearest[3];
-        query->findNearestPoly(&goal.x, extents, filter, &ref, nearest);
+        crowd->getNavMeshQuery()->findNearestPoly(&goal.x, crowd->getQueryHalfExtents(), crowd->getFilter(0),
+                                                  &ref, nearest);
         crowd->requestMoveTarget(agent, ref, nearest);
-    };
-    std::vector<Vec3> positions(count);
-    for (int i = 0; i < count; ++i) {
-        crowd->addAgent(&starts[i].x, &params);
-        request(i, goals[i]);
     }
-    size_t next = count;
-    for (auto _ : state) {
+    void step() {
         crowd->update(kFrame, nullptr);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < int(positions.size()); ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(i);
-            positions[i] = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+            positions[size_t(i)] = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
             if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) continue;
             const bool end = ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END;
             if (end && dtVdist(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]) <= kStop)
@@ -134,61 +139,101 @@ void plainCrowd(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(positions.data());
     }
-    dtFreeCrowd(crowd);
+};
+
+void Crowd(benchmark::State& state) {
+    const int count = int(state.range(0));
+    // One city: the plain crowd reads the same mesh (a second engine would take over as the current one).
+    auto engine = makeCity();
+    const auto starts = meshPoints(meshOf(*engine), count, 1),
+               goals = meshPoints(meshOf(*engine), count * 8, 2);
+
+    // The city's own frame first, with no walkers.
+    Clock::duration city{};
+    for (int i = 0; i < 60; ++i) {
+        auto t0 = Clock::now();
+        engine->step(kFrame);
+        city += Clock::now() - t0;
+    }
+    std::vector<NavigationAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        Entity& e = engine->createEntity("Walker");
+        e.transform().position(starts[size_t(i)]);
+        auto& agent = e.addComponent<NavigationAgent>();
+        agent.stoppingDistance(kStop);
+        agent.destination(goals[size_t(i)]);
+        agents.push_back(&agent);
+    }
+    PlainCrowd plain(meshOf(*engine), starts, goals);
+    size_t next = size_t(count);
+    inTurn(
+        state, [&] { plain.step(); },
+        [&] {
+            engine->step(kFrame);
+            for (NavigationAgent* agent : agents)
+                if (!agent->pathPending() && !agent->hasPath())
+                    agent->destination(goals[next++ % goals.size()]);
+        });
+    state.counters["engine_in_crowd"] = engine->system<NavigationSystem>()->crowdSize();
+    state.counters["engine_moving"] = double(std::count_if(
+        agents.begin(), agents.end(), [](NavigationAgent* a) { return a->velocity() != Vec3(0.0f); }));
+    state.counters["city_frame_us"] = std::chrono::duration<double, std::micro>(city).count() / 60.0;
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Corner to corner of the city.
-const Vec3 kFrom(4.0f, 0.0f, 4.0f), kTo(kBlocks*kBlockPitch - 4.0f, 0.0f, kBlocks*kBlockPitch - 4.0f);
-
-void enginePath(benchmark::State& state) {
+// kPaths paths between points all over the city, each side in turn.
+void Paths(benchmark::State& state) {
     auto engine = makeCity();
     auto& nav = *engine->system<NavigationSystem>();
-    NavMeshPath path;
-    for (auto _ : state) {
-        nav.calculatePath(kFrom, kTo, kAllAreas, path);
-        benchmark::DoNotOptimize(path.corners.data());
-    }
-    state.counters["corners"] = static_cast<double>(path.corners.size());
-}
-
-void plainPath(benchmark::State& state) {
-    auto engine = makeCity();
-    dtNavMesh& mesh = engine->system<NavigationSystem>()->navMesh()->detour();
+    dtNavMesh& mesh = meshOf(*engine);
+    const auto from = meshPoints(mesh, kPaths, 3), to = meshPoints(mesh, kPaths, 4);
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query->init(&mesh, 4096);
     dtQueryFilter filter;
-    const float extents[3] = {2.0f, 4.0f, 2.0f};
     std::vector<dtPolyRef> polys(1024);
     std::vector<float> corners(512 * 3);
-    int cornerCount = 0;
-    for (auto _ : state) {
-        dtPolyRef start = 0, end = 0;
-        float s[3], e[3];
-        query->findNearestPoly(&kFrom.x, extents, &filter, &start, s);
-        query->findNearestPoly(&kTo.x, extents, &filter, &end, e);
-        int polyCount = 0;
-        query->findPath(start, end, s, e, &filter, polys.data(), &polyCount, 1024);
-        query->findStraightPath(s, e, polys.data(), polyCount, corners.data(), nullptr, nullptr, &cornerCount,
-                                512);
+    long plainCorners = 0, engineCorners = 0;
+    NavMeshPath path;
+    auto plainPaths = [&] {
+        for (int i = 0; i < kPaths; ++i) {
+            dtPolyRef start = 0, end = 0;
+            float s[3], e[3];
+            query->findNearestPoly(&from[size_t(i)].x, kExtents, &filter, &start, s);
+            query->findNearestPoly(&to[size_t(i)].x, kExtents, &filter, &end, e);
+            int polyCount = 0, cornerCount = 0;
+            query->findPath(start, end, s, e, &filter, polys.data(), &polyCount, 1024);
+            query->findStraightPath(s, e, polys.data(), polyCount, corners.data(), nullptr, nullptr,
+                                    &cornerCount, 512);
+            plainCorners += cornerCount;
+        }
         benchmark::DoNotOptimize(corners.data());
-    }
+    };
+    auto enginePaths = [&] {
+        for (int i = 0; i < kPaths; ++i) {
+            nav.calculatePath(from[size_t(i)], to[size_t(i)], kAllAreas, path);
+            engineCorners += long(path.corners.size());
+        }
+        benchmark::DoNotOptimize(path.corners.data());
+    };
+    inTurn(state, plainPaths, enginePaths);
     dtFreeNavMeshQuery(query);
-    state.counters["corners"] = cornerCount;
+    state.counters["plain_corners"] = double(plainCorners) / double(state.iterations());
+    state.counters["engine_corners"] = double(engineCorners) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kPaths);
 }
 
-// A fresh build, no cache: 240 m and 1 km of city blocks.
-void buildCity(benchmark::State& state) {
+// A fresh build of the city's mesh, no cache.
+void BuildCity(benchmark::State& state) {
     for (auto _ : state) {
-        auto engine = makeCity(static_cast<int>(state.range(0)), false);
-        state.counters["tiles"] = engine->system<NavigationSystem>()->navMesh()->tileCount();
+        Engine engine(EngineOptions{}, allRegistrations());
+        instantiate(engine.assets().load<Template>("templates/city.json"));
+        engine.system<NavigationSystem>()->rebuild();
+        state.counters["tiles"] = engine.system<NavigationSystem>()->navMesh()->tileCount();
     }
 }
 
 }  // namespace
 
-BENCHMARK(buildCity)->Arg(kBlocks)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(engineCrowd)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(plainCrowd)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(enginePath)->Unit(benchmark::kMicrosecond);
-BENCHMARK(plainPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildCity)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Crowd)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Paths)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,9 @@
 // The engine's physics step against a plain Bullet program doing the same work: stepping, reading
-// poses back, and (for triggers) finding which trigger pairs began and ended. Each case runs the same
-// fixed number of 1/50 s steps from the same start, so sleeping bodies count alike on both sides.
+// poses back, and (for triggers) finding which trigger pairs began and ended. Both worlds live in one
+// process and step in turn, 1/60 s each, from the same start, so a busy machine slows both alike and
+// sleeping bodies count alike on both sides; the "awake" cases keep every body from sleeping.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 50.0f;
+constexpr float kStep = 1.0f / 60.0f;
 constexpr int kSteps = 300;
 // The engine's default angular drag of 0.05 as Bullet damping, so both sides simulate alike.
 const float kAngularDamping = 1.0f - std::pow(1.0f / (1.0f + kStep * 0.05f), 1.0f / kStep);
@@ -92,7 +94,10 @@ struct PlainWorld {
     void ground() {
         body(shape(std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100))), 0, btVector3(0, -0.5f, 0));
     }
+    bool keepAwake = false;  // as a game whose bodies never come to rest
     void step() {
+        if (keepAwake)
+            for (btRigidBody* b : bodies) b->activate(true);
         world.stepSimulation(kStep, 0, kStep);
         poses.resize(bodies.size());
         for (size_t i = 0; i < bodies.size(); ++i)
@@ -100,21 +105,16 @@ struct PlainWorld {
     }
 };
 
-void PlainBoxes(benchmark::State& state) {
-    PlainWorld p;
+void plainBoxes(PlainWorld& p, int count) {
     p.ground();
     btCollisionShape* box = p.shape(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-    for (const btVector3& at : boxStart(int(state.range(0)))) p.body(box, 1.0f, at);
-    for (auto _ : state) p.step();
-    state.counters["awake"] =
-        double(std::count_if(p.bodies.begin(), p.bodies.end(), [](btRigidBody* b) { return b->isActive(); }));
+    for (const btVector3& at : boxStart(count)) p.body(box, 1.0f, at);
 }
 
-void PlainVehicles(benchmark::State& state) {
-    PlainWorld p;
+// Returns the cars; the world must outlive them.
+std::vector<std::unique_ptr<btRaycastVehicle>> plainVehicles(PlainWorld& p, btVehicleRaycaster& raycaster) {
     p.ground();
     btCollisionShape* chassis = p.shape(std::make_unique<btBoxShape>(btVector3(0.9f, 0.3f, 2.0f)));
-    btDefaultVehicleRaycaster raycaster(&p.world);
     btRaycastVehicle::btVehicleTuning tuning;  // as the engine's vehicle defaults
     tuning.m_suspensionStiffness = 20.0f;
     tuning.m_suspensionCompression = 4.4f;
@@ -134,29 +134,32 @@ void PlainVehicles(benchmark::State& state) {
         p.world.addAction(car.get());
         cars.push_back(std::move(car));
     }
-    for (auto _ : state) p.step();
-    for (auto& car : cars) p.world.removeAction(car.get());
+    return cars;
 }
 
-void PlainTriggers(benchmark::State& state) {
-    PlainWorld p;
-    p.world.setGravity(btVector3(0, 0, 0));
-    btCollisionShape* zone = p.shape(std::make_unique<btBoxShape>(btVector3(1, 1, 1)));
-    btCollisionShape* ball = p.shape(std::make_unique<btSphereShape>(0.4f));
-    for (int i = 0; i < 200; ++i) {
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(zone);
-        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), triggerAt(i)));
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        p.world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        p.objects.push_back(std::move(o));
-    }
-    for (int i = 0; i < 200; ++i) p.body(ball, 1.0f, moverAt(i))->setLinearVelocity(kMoverVelocity);
-    // Which trigger pairs touch, and which began or ended this step.
-    std::vector<std::pair<const void*, const void*>> touching, previous;
+// Which trigger pairs touch, and how many began or ended, step by step.
+struct PlainTriggerWatch {
+    PlainWorld& p;
+    std::vector<std::pair<const void*, const void*>> touching, previous, diff;
     long changes = 0;
-    for (auto _ : state) {
+
+    explicit PlainTriggerWatch(PlainWorld& world) : p(world) {
+        p.world.setGravity(btVector3(0, 0, 0));
+        btCollisionShape* zone = p.shape(std::make_unique<btBoxShape>(btVector3(1, 1, 1)));
+        btCollisionShape* ball = p.shape(std::make_unique<btSphereShape>(0.4f));
+        for (int i = 0; i < 200; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(zone);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), triggerAt(i)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            p.world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            p.objects.push_back(std::move(o));
+        }
+        for (int i = 0; i < 200; ++i) p.body(ball, 1.0f, moverAt(i))->setLinearVelocity(kMoverVelocity);
+    }
+    void step() {
         p.step();
         touching.clear();
         for (int i = 0; i < p.dispatcher.getNumManifolds(); ++i) {
@@ -167,14 +170,13 @@ void PlainTriggers(benchmark::State& state) {
                                   std::max<const void*>(m->getBody0(), m->getBody1()));
         }
         std::sort(touching.begin(), touching.end());
-        std::vector<std::pair<const void*, const void*>> diff;
+        diff.clear();
         std::set_symmetric_difference(touching.begin(), touching.end(), previous.begin(), previous.end(),
                                       std::back_inserter(diff));
         changes += long(diff.size());
         previous.swap(touching);
     }
-    state.counters["reports"] = double(changes);
-}
+};
 
 // ---- the engine --------------------------------------------------------------------------------------
 
@@ -184,7 +186,11 @@ vb::Vec3 vec(const btVector3& v) {
 
 struct EngineWorld {
     vb::Engine engine{vb::EngineOptions{}, {vb::registerPhysicsTypes}};
-    EngineWorld() { engine.step(0.0f); }
+    bool keepAwake = false;
+    EngineWorld() {
+        engine.clock().fixedDeltaTime = kStep;
+        engine.step(0.0f);
+    }
     vb::Entity& box(const char* name, const btVector3& at, const vb::Vec3& size, float mass) {
         vb::Entity& e = engine.createEntity(name);
         e.transform().localPosition(vec(at));
@@ -193,21 +199,25 @@ struct EngineWorld {
         return e;
     }
     void ground() { box("Ground", btVector3(0, -0.5f, 0), vb::Vec3(200, 1, 200), 0); }
-    void step() { engine.step(kStep); }
+    void step() {
+        if (keepAwake)
+            for (vb::RigidBody* b : bodies) b->wakeUp();
+        engine.step(kStep);
+    }
+    int awake() const {
+        return int(
+            std::count_if(bodies.begin(), bodies.end(), [](vb::RigidBody* b) { return !b->isSleeping(); }));
+    }
+    std::vector<vb::RigidBody*> bodies;
 };
 
-void EngineBoxes(benchmark::State& state) {
-    EngineWorld e;
+void engineBoxes(EngineWorld& e, int count) {
     e.ground();
-    for (const btVector3& at : boxStart(int(state.range(0)))) e.box("Box", at, vb::Vec3(1), 1.0f);
-    for (auto _ : state) e.step();
-    auto bodies = e.engine.findAll<vb::RigidBody>();
-    state.counters["awake"] = double(
-        std::count_if(bodies.begin(), bodies.end(), [](vb::RigidBody* b) { return !b->isSleeping(); }));
+    for (const btVector3& at : boxStart(count))
+        e.bodies.push_back(e.box("Box", at, vb::Vec3(1), 1.0f).getComponent<vb::RigidBody>());
 }
 
-void EngineVehicles(benchmark::State& state) {
-    EngineWorld e;
+void engineVehicles(EngineWorld& e) {
     e.ground();
     for (int i = 0; i < 50; ++i) {
         vb::Entity& car = e.box("Car", carStart(i), vb::Vec3(1.8f, 0.6f, 4.0f), 1200.0f);
@@ -222,7 +232,6 @@ void EngineVehicles(benchmark::State& state) {
         v.engineForce(2000.0f);
         v.steering(glm::degrees(0.1f));
     }
-    for (auto _ : state) e.step();
 }
 
 // Counts what the zones hear, as game code would.
@@ -233,8 +242,7 @@ public:
     void onTriggerExit(vb::Collider&) override { ++heard; }
 };
 
-void EngineTriggers(benchmark::State& state) {
-    EngineWorld e;
+void engineTriggers(EngineWorld& e) {
     e.engine.system<vb::PhysicsWorld>()->gravity(vb::Vec3(0.0f));
     for (int i = 0; i < 200; ++i) {
         vb::Entity& zone = e.box("Zone", triggerAt(i), vb::Vec3(2), 0);
@@ -247,17 +255,74 @@ void EngineTriggers(benchmark::State& state) {
         ball.addComponent<vb::SphereCollider>().radius(0.4f);
         ball.addComponent<vb::RigidBody>().velocity(vec(kMoverVelocity));
     }
-    for (auto _ : state) e.step();
+}
+
+// ---- both, in turn -----------------------------------------------------------------------------------
+
+// Steps the plain world and then the engine's, once per iteration, and reports each side's mean step.
+template <class Plain, class Ours>
+void inTurn(benchmark::State& state, Plain plainStep, Ours engineStep) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plain{}, engine{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        plainStep();
+        auto t1 = Clock::now();
+        engineStep();
+        plain += t1 - t0;
+        engine += Clock::now() - t1;
+    }
+    auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / double(state.iterations());
+    };
+    state.counters["plain_us"] = us(plain);
+    state.counters["engine_us"] = us(engine);
+    state.counters["ratio"] = us(engine) / us(plain);
+}
+
+void Boxes(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool keepAwake = state.range(1) != 0;
+    PlainWorld p;
+    EngineWorld e;
+    p.keepAwake = e.keepAwake = keepAwake;
+    plainBoxes(p, count);
+    engineBoxes(e, count);
+    inTurn(
+        state, [&] { p.step(); }, [&] { e.step(); });
+    state.counters["plain_awake"] =
+        double(std::count_if(p.bodies.begin(), p.bodies.end(), [](btRigidBody* b) { return b->isActive(); }));
+    state.counters["engine_awake"] = e.awake();
+}
+
+void Vehicles(benchmark::State& state) {
+    PlainWorld p;
+    btDefaultVehicleRaycaster raycaster(&p.world);
+    auto cars = plainVehicles(p, raycaster);
+    EngineWorld e;
+    engineVehicles(e);
+    inTurn(
+        state, [&] { p.step(); }, [&] { e.step(); });
+    for (auto& car : cars) p.world.removeAction(car.get());
+}
+
+void Triggers(benchmark::State& state) {
+    PlainWorld p;
+    PlainTriggerWatch watch(p);
+    EngineWorld e;
+    engineTriggers(e);
+    inTurn(
+        state, [&] { watch.step(); }, [&] { e.step(); });
     long heard = 0;
     for (auto* zone : e.engine.findAll<ZoneCounter>()) heard += zone->heard;
-    state.counters["reports"] = double(heard);
+    state.counters["plain_reports"] = double(watch.changes);
+    state.counters["engine_reports"] = double(heard);
 }
 
 }  // namespace
 
-BENCHMARK(PlainBoxes)->Arg(200)->Arg(1000)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EngineBoxes)->Arg(200)->Arg(1000)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainVehicles)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EngineVehicles)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainTriggers)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EngineTriggers)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+// Boxes: count, and whether they are kept from sleeping.
+BENCHMARK(Boxes)->Args({200, 0})->Args({1000, 0})->Args({1000, 1})->Iterations(kSteps)->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(Vehicles)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Triggers)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // soundsynth: makes the game's stock sound clips from scratch and writes them as 16-bit mono WAV files.
 //
-//   soundsynth assets/audio
+//   soundsynth assets/audio           writes them
+//   soundsynth assets/audio --check   says which committed clip differs from its recipe
 //
 // Every clip comes from a fixed recipe and a fixed noise seed, so running it again gives the same files.
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +165,37 @@ Samples gunshot() {
     return s;
 }
 
+// A gun's dry fire: the hammer falls on an empty chamber.
+Samples gunEmpty() {
+    Samples s = silence(0.15);
+    addDecaying(s, filtered(noise(0.15, 23), Biquad(Biquad::Kind::BandPass, 4200, 3.0)), 0.0, 0.004, 0.8);
+    addDecaying(s, filtered(noise(0.15, 29), Biquad(Biquad::Kind::BandPass, 1800, 2.0)), 0.006, 0.01, 0.5);
+    finish(s, 1.0, 0.6);
+    return s;
+}
+
+// A reload: the clip slides out, the new one clacks home, the slide racks.
+Samples gunReload() {
+    Samples s = silence(1.2);
+    const double clacks[][3] = {{0.05, 2500, 0.4}, {0.55, 1400, 0.9}, {0.95, 3200, 0.7}, {1.02, 1900, 0.8}};
+    uint32_t seed = 31;
+    for (const auto& c : clacks)
+        addDecaying(s, filtered(noise(1.2, seed += 2), Biquad(Biquad::Kind::BandPass, c[1], 2.5)), c[0], 0.02,
+                    c[2]);
+    finish(s, 1.0, 0.7);
+    return s;
+}
+
+// A shotgun: a longer, lower blast than a pistol shot.
+Samples shotgunBlast() {
+    Samples s = silence(0.9);
+    addDecaying(s, filtered(noise(0.9, 37), Biquad(Biquad::Kind::HighPass, 700, 0.7)), 0.0, 0.02, 1.0);
+    addDecaying(s, filtered(noise(0.9, 41), Biquad(Biquad::Kind::LowPass, 900, 0.7)), 0.0, 0.18, 1.2);
+    addThump(s, 0.0, 70, 30, 0.16, 1.0);
+    finish(s, 2.0, 0.9);
+    return s;
+}
+
 // A car door: the latch, then the slam of the panel with a short rattle.
 Samples door() {
     Samples s = silence(0.7);
@@ -254,17 +288,109 @@ Samples death() {
     return s;
 }
 
-void put16(std::ofstream& out, uint16_t v) {
+// The hero's powers. A ground smash: a deep falling boom under a burst of grit.
+Samples heroSmash() {
+    Samples s = silence(1.2);
+    addThump(s, 0.0, 70, 28, 0.35, 1.4);
+    addDecaying(s, filtered(noise(1.2, 67), Biquad(Biquad::Kind::LowPass, 900, 0.7)), 0.0, 0.18, 1.0);
+    addDecaying(s, filtered(noise(1.2, 71), Biquad(Biquad::Kind::BandPass, 2500, 1.2)), 0.01, 0.05, 0.5);
+    finish(s, 2.2, 0.9);
+    return s;
+}
+
+// Hitting the ground with both fists: a rolling quake that swells and settles.
+Samples heroQuake() {
+    Samples s = silence(1.6);
+    Samples rumble = filtered(filtered(noise(1.6, 73), Biquad(Biquad::Kind::LowPass, 180, 0.8)),
+                              Biquad(Biquad::Kind::LowPass, 260, 0.7));
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = timeAt(i);
+        s[i] = 3.0 * rumble[i] * std::min(1.0, t / 0.08) * std::exp(-t / 0.6);
+    }
+    addThump(s, 0.0, 55, 35, 0.5, 1.0);
+    finish(s, 1.8, 0.9);
+    return s;
+}
+
+// The beam: a bright tone that rises and wavers over a hiss.
+Samples heroRay() {
+    Samples s = silence(1.0);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = timeAt(i);
+        double f = 420 + 500 * t + 30 * std::sin(2 * kPi * 18 * t);
+        s[i] = 0.5 * std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase);
+        s[i] *= std::min(1.0, t / 0.03) * std::exp(-t / 0.7);
+        phase += 2 * kPi * f / kRate;
+    }
+    addDecaying(s, filtered(noise(1.0, 79), Biquad(Biquad::Kind::HighPass, 3000, 0.7)), 0.0, 0.4, 0.25);
+    finish(s, 1.4, 0.75);
+    return s;
+}
+
+// Stones from the sky: a whistle falling in pitch, then three crashes one after another.
+Samples heroStones() {
+    Samples s = silence(1.8);
+    double phase = 0;
+    for (size_t i = 0; i < size_t(0.6 * kRate); ++i) {
+        double t = timeAt(i);
+        s[i] += 0.25 * std::sin(phase) * std::min(1.0, t / 0.1);
+        phase += 2 * kPi * (1400 - 1500 * t) / kRate;
+    }
+    for (int k = 0; k < 3; ++k) {
+        double at = 0.6 + 0.22 * k;
+        addThump(s, at, 80, 40, 0.2, 0.9);
+        addDecaying(s, filtered(noise(1.8, 83 + k), Biquad(Biquad::Kind::LowPass, 1400, 0.7)), at, 0.12, 1.0);
+    }
+    finish(s, 2.0, 0.85);
+    return s;
+}
+
+// Ice: a glassy shimmer of high partials and a cold whoosh.
+Samples heroIce() {
+    Samples s = silence(0.9);
+    const double partials[] = {2100, 2870, 3460, 4320};
+    for (int k = 0; k < 4; ++k)
+        for (size_t i = 0; i < s.size(); ++i) {
+            double t = timeAt(i);
+            s[i] += 0.2 * std::sin(2 * kPi * partials[k] * t) * std::exp(-t / (0.15 + 0.08 * k));
+        }
+    Samples whoosh = filtered(noise(0.9, 89), Biquad(Biquad::Kind::BandPass, 1800, 0.8));
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = timeAt(i);
+        s[i] += 0.8 * whoosh[i] * std::sin(kPi * std::min(1.0, t / 0.5));
+    }
+    finish(s, 1.2, 0.7);
+    return s;
+}
+
+// A dark power of the enemies: a low growling swell.
+Samples heroDark() {
+    Samples s = silence(1.2);
+    double phase = 0;
+    Noise wobble(97);
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = timeAt(i);
+        s[i] = std::sin(phase) * std::sin(kPi * t / 1.2) * (1 + 0.3 * wobble.next());
+        phase += 2 * kPi * (65 + 12 * std::sin(2 * kPi * 3 * t)) / kRate;
+    }
+    addDecaying(s, filtered(noise(1.2, 101), Biquad(Biquad::Kind::LowPass, 500, 0.7)), 0.0, 0.6, 0.6);
+    finish(s, 2.5, 0.8);
+    return s;
+}
+
+void put16(std::ostream& out, uint16_t v) {
     const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     out.write(b, 2);
 }
-void put32(std::ofstream& out, uint32_t v) {
+void put32(std::ostream& out, uint32_t v) {
     put16(out, static_cast<uint16_t>(v & 0xffff));
     put16(out, static_cast<uint16_t>(v >> 16));
 }
 
-bool writeWav(const std::filesystem::path& file, const Samples& s) {
-    std::ofstream out(file, std::ios::binary);
+// The clip as the bytes of a 16-bit mono WAV file.
+std::string wavBytes(const Samples& s) {
+    std::ostringstream out;
     uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
     out.write("RIFF", 4);
     put32(out, 36 + bytes);
@@ -281,30 +407,61 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
     for (double v : s)
         put16(out,
               static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
-    return static_cast<bool>(out);
+    return out.str();
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundsynth OUTPUT_FOLDER\n");
+    bool check = argc == 3 && std::string(argv[2]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: soundsynth OUTPUT_FOLDER [--check]\n");
         return 2;
     }
     std::filesystem::path folder = argv[1];
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (!check) std::filesystem::create_directories(folder, ec);
     const std::pair<const char*, Samples (*)()> clips[] = {
-        {"click.wav", click}, {"engine_hum.wav", engineHum}, {"gunshot.wav", gunshot}, {"door.wav", door},
-        {"plea.wav", plea},   {"death.wav", death},
+        {"click.wav", click},
+        {"engine_hum.wav", engineHum},
+        {"gunshot.wav", gunshot},
+        {"door.wav", door},
+        {"plea.wav", plea},
+        {"death.wav", death},
+        {"gun_empty.wav", gunEmpty},
+        {"gun_reload.wav", gunReload},
+        {"shotgun.wav", shotgunBlast},
+        {"hero_smash.wav", heroSmash},
+        {"hero_quake.wav", heroQuake},
+        {"hero_ray.wav", heroRay},
+        {"hero_stones.wav", heroStones},
+        {"hero_ice.wav", heroIce},
+        {"hero_dark.wav", heroDark},
     };
+    int stale = 0;
     for (const auto& [name, make] : clips) {
         Samples s = make();
-        if (!writeWav(folder / name, s)) {
-            std::fprintf(stderr, "soundsynth: cannot write %s\n", (folder / name).string().c_str());
+        std::string bytes = wavBytes(s);
+        std::filesystem::path file = folder / name;
+        if (check) {
+            if (readFile(file) != bytes) {
+                std::fprintf(stderr, "soundsynth: %s differs from its recipe; run soundsynth %s\n",
+                             file.string().c_str(), folder.string().c_str());
+                ++stale;
+            }
+            continue;
+        }
+        std::ofstream out(file, std::ios::binary);
+        if (!out.write(bytes.data(), std::streamsize(bytes.size()))) {
+            std::fprintf(stderr, "soundsynth: cannot write %s\n", file.string().c_str());
             return 1;
         }
-        std::printf("%s  %.2f s\n", (folder / name).string().c_str(), static_cast<double>(s.size()) / kRate);
+        std::printf("%s  %.2f s\n", file.string().c_str(), static_cast<double>(s.size()) / kRate);
     }
-    return 0;
+    return stale == 0 ? 0 : 1;
 }

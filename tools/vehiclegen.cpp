@@ -104,11 +104,11 @@ void addDriver(Builder& b, const std::string& seatParent, json seatPosition, con
 }
 
 json voiceLines() {
-    return json::array({"audio/driver/my_car.wav", "audio/driver/get_off.wav",
-                        "audio/driver/are_you_crazy.wav", "audio/driver/call_police.wav"});
+    return json::array({"audio/voices/driver/my_car.wav", "audio/voices/driver/get_off.wav",
+                        "audio/voices/driver/are_you_crazy.wav", "audio/voices/driver/call_police.wav"});
 }
 json deathLines() {
-    return json::array({"audio/driver/crash_aah.wav", "audio/driver/crash_ow.wav"});
+    return json::array({"audio/voices/driver/crash_aah.wav", "audio/voices/driver/crash_ow.wav"});
 }
 
 json cameraView(float distance, float height, float angle) {
@@ -555,8 +555,8 @@ json openWorldVehicles() {
                             {"rotation", vec(0, yaw, 0)}});
     };
     place("helicopter", "Helicopter", "helicopter.json", vec(-129.25f, 1.45f, -40.0f), 0.0f);
-    place("tank", "Tank", "tank.json", vec(20.0f, 1.3f, -45.0f), 90.0f);
-    place("motorbike", "Motorbike", "motorbike_parked.json", vec(-70.0f, 0.75f, 5.2f), 90.0f);
+    place("tank", "Tank", "tank.json", vec(-40.0f, 1.3f, 18.25f), -90.0f);
+    place("motorbike", "ParkedMotorbike", "motorbike_parked.json", vec(-70.0f, 0.75f, 5.2f), 90.0f);
     return {{"entities", entities}};
 }
 

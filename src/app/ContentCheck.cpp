@@ -31,7 +31,14 @@ int listTypes(std::ostream& out) {
     for (RegisterFn fn : allRegistrations()) fn(registry);
     for (const TypeDesc* type : registry.types()) {
         out << type->name << "\n";
-        for (const FieldDesc& field : type->fields) out << "  " << field.name << ": " << field.kind << "\n";
+        // A fresh component holds the defaults a file that leaves a field out gets.
+        std::unique_ptr<Component> fresh = type->create ? type->create() : nullptr;
+        for (const FieldDesc& field : type->fields) {
+            if (fresh && field.reset) field.reset(*fresh);
+            out << "  " << field.name << ": " << field.kind;
+            if (fresh && field.show) out << " = " << field.show(*fresh, registry);
+            out << "\n";
+        }
     }
     return 0;
 }

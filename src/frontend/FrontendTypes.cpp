@@ -2,7 +2,7 @@
 
 #include "frontend/FadeInOut.h"
 #include "frontend/UIElementAnimationController.h"
-#include "frontend/UIGamepadBack.h"
+#include "frontend/UIGamepadNavigation.h"
 #include "frontend/UIManager.h"
 #include "frontend/UIPopup.h"
 #include "frontend/UIScreen.h"
@@ -30,7 +30,7 @@ void registerNavigation(vb::Registry& registry) {
     registry.add<UIPopup>();
     registry.add<UIScreen>();
     registry.add<UIManager>();
-    registry.add<UIGamepadBack>();
+    registry.add<UIGamepadNavigation>();
 }
 }  // namespace
 

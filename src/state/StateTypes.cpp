@@ -5,6 +5,7 @@
 #include "state/GameConfiguration.h"
 #include "state/SingletonInstances.h"
 #include "state/SoundController.h"
+#include "state/SoundRouter.h"
 
 void registerStateTypes(vb::Registry& registry) {
     vb::registerPrefsTypes(registry);
@@ -12,4 +13,5 @@ void registerStateTypes(vb::Registry& registry) {
     registry.add<GameConfiguration>();
     registry.add<EventHandlers>();
     registry.add<SoundController>();
+    registry.add<SoundRouter>();
 }

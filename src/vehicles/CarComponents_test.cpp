@@ -93,7 +93,7 @@ TEST(CarComponents, AThrownOutDriverTalksThenCriesOutAndGoesTenSecondsLater) {
     car.getOff_Die();
     ASSERT_TRUE(voice->isPlaying());
     std::string line = voice->clip.path();
-    EXPECT_NE(line.find("audio/driver/"), std::string::npos);
+    EXPECT_NE(line.find("audio/voices/driver/"), std::string::npos);
     float said = voice->clip->length();
     y.world.run(said + 0.1f);
     EXPECT_NE(voice->clip.path(), line);  // now the cry

@@ -72,5 +72,16 @@ else
   failed=$((failed + 1))
 fi
 
+# --list-types shows each field's default as a file would write it.
+types=$("$velbrook" --list-types)
+for line in "  mass: float = 1" "  fieldOfView: float = 60" "  clip: asset = none" "  playOnAwake: bool = false"; do
+  if echo "$types" | grep -qxF -- "$line"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: --list-types lacks the line \"$line\""
+    failed=$((failed + 1))
+  fi
+done
+
 echo "command line: $passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/Registrations.h"
 #include "city/CityScene.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -121,7 +122,7 @@ TEST(CityNavigation, NoWalkablePolygonLiesOnTheRoadButAtCrossings) {
 }
 
 TEST(ArenaNavigation, EveryArenasEnemySpawnsCanReachTheHero) {
-    vb::TestWorld world({registerForTest});
+    vb::TestWorld world(vb::allRegistrations());  // the hero scene holds the whole hero mode
     ASSERT_TRUE(world.loadScene("SuperHero"));
     world.step();
     vb::NavigationSystem* nav = vb::NavigationSystem::current();

@@ -95,10 +95,26 @@ TEST(GameplayPlacement, VehicleRunsCoverAProperDriveBetweenTheirZones) {
     EXPECT_LT(glm::distance(s.at("girls"), s.at("startZone3")), 12.01f);
 }
 
+TEST(GameplayPlacement, EveryBoxDeliveryRouteIsAProperDriveOnTheRoad) {
+    Scene s;
+    ASSERT_TRUE(s.lanes);
+    for (const char* from : {"startZone2", "startZone2b"}) {
+        for (const char* to : {"endZone2", "endZone2b", "endZone2c"}) {
+            float drive = s.roadDistance(s.at(from), s.at(to));
+            EXPECT_GE(drive, 150.0f) << from << " to " << to;
+            EXPECT_LE(drive, 400.0f) << from << " to " << to;
+        }
+    }
+    for (const char* stop : {"startZone2b", "endZone2b", "endZone2c"})
+        EXPECT_LT(s.lanes->nearest(s.at(stop)).distance, 2.0f) << stop << " is not in a lane";
+    for (const char* drop : {"endZone2bDrop", "endZone2cDrop", "agent"})
+        EXPECT_TRUE(s.inBlock(s.at(drop)) && !s.inBuilding(s.at(drop))) << drop << " is not on the sidewalk";
+}
+
 TEST(GameplayPlacement, CallPointsSpawnsAndGangsStandOnTheSidewalksWithTheRightKind) {
     Scene s;
     const Json& manager = (*s.byId.at("manager"))["components"][0];
-    const char* kinds[] = {"Vehicle_Steeling_Roaming", "Kill_Gangsters", "Vehicle_Steeling_Roaming",
+    const char* kinds[] = {"Vehicle_Steeling_Roaming", "Kill_Gangsters", "Box_Delivery",
                            "Agent_PickDrop",           "Kill_Gangsters", "Kill_Gangsters",
                            "Kill_Gangsters",           "Kill_Gangsters"};
     const int gang[] = {0, 4, 0, 0, 5, 6, 5, 3};  // each kill mission's threshold

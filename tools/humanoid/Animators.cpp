@@ -430,9 +430,12 @@ Json player(bool hero) {
     crouching(base);
     std::vector<std::string> canStrike = onFoot();
     canStrike.push_back("Land");
-    melee(base, playerBands(), canStrike);
     std::vector<std::string> canBeHit = canStrike;
-    canBeHit.insert(canBeHit.end(), {"Crouch", "Crouch Walk", "Punch1", "Punch2", "Kick", "Jump", "Fall"});
+    // The player strikes back out of a flinch, and a flinch never cuts the player's own swing short:
+    // among several fighters a swing would otherwise never land.
+    canStrike.push_back("Hit");
+    melee(base, playerBands(), canStrike);
+    canBeHit.insert(canBeHit.end(), {"Crouch", "Crouch Walk", "Jump", "Fall"});
     hitAndDeath(base, playerBands(), canBeHit);
     boarding(a, base, "Car", "Car Get In", "Car Get Out");
     boarding(a, base, "Tank", "Climb In", "Climb Out");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdsTypes.h"
+#include "app/Registrations.h"
 #include "frontend/FrontendScreenTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -29,9 +30,9 @@
 namespace testkit {
 
 struct ScreenTestWorld {
-    // The scenes a screen loads come whole: the hero scene brings its arenas' shapes, bodies and walkways.
-    vb::TestWorld world{{registerFrontendTypes, registerFrontendScreenTypes, registerAdsTypes,
-                         vb::registerRenderTypes, vb::registerPhysicsTypes, vb::registerNavigationTypes}};
+    // The scenes a screen loads come whole (the hero scene brings its arenas, its hero and its enemies),
+    // so every type of the game is known.
+    vb::TestWorld world{vb::allRegistrations()};
     bool sceneLoaded;  // the scene asked for, if any, is in
     vb::Entity& canvas = makeCanvas();
     std::vector<std::vector<std::string>> launched;  // argument lists the browser opener was given

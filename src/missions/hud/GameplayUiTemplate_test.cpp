@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiSystem.h"
+#include "shooter/ShooterTypes.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string sceneText() {
 }
 
 struct GameplayUi {
-    vb::TestWorld world{{registerMissionManagerTypes, registerMissionHudTypes}};
+    vb::TestWorld world{{registerMissionManagerTypes, registerMissionHudTypes, registerShooterTypes}};
 
     bool load(int mission) {
         vb::PreferenceStore::current().setInt("CurrentMission", mission);

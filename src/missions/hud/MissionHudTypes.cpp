@@ -1,7 +1,11 @@
 #include "missions/hud/MissionHudTypes.h"
 
 #include "missions/call/MissionCallTypes.h"
+#include "missions/hud/MissionHudDriver.h"
+#include "missions/hud/PlayerDeathWatch.h"
+#include "missions/hud/PoliceWatch.h"
 #include "missions/hud/UIGamePlayManager.h"
+#include "missions/pickup/MissionPickupTypes.h"
 #include "missions/police/MissionPoliceTypes.h"
 #include "missions/results/MissionResultTypes.h"
 #include "platform/minimap/MinimapSystem.h"
@@ -10,6 +14,10 @@ void registerMissionHudTypes(vb::Registry& registry) {
     registerMissionCallTypes(registry);
     registerMissionResultTypes(registry);
     registerMissionPoliceTypes(registry);
-    vb::registerMinimapTypes(registry);  // the HUD's template holds the minimap
+    registerMissionPickupTypes(registry);  // the delivery runs the HUD guides
+    vb::registerMinimapTypes(registry);    // the HUD's template holds the minimap
     registry.add<UIGamePlayManager>();
+    registry.add<MissionHudDriver>();
+    registry.add<PoliceWatch>();
+    registry.add<PlayerDeathWatch>();
 }

@@ -1,74 +1,8 @@
 // The real "Gameplay" scene, played headless from scene load to reward.
-#include "missions/hud/MissionHudTypes.h"
-#include "missions/zones/testkit/ZoneTestKit.h"
-#include "platform/character/CharacterTypes.h"
-#include "platform/navigation/NavigationSystem.h"
-#include "platform/traffic/TrafficTypes.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "vehicles/VehiclesTypes.h"
+#include "missions/hud/testkit/GameplayTestKit.h"
 
 using namespace vb;
 using namespace testkit;
-
-namespace {
-
-std::vector<vb::RegisterFn> withHud() {
-    auto types = kTypes;
-    types.push_back(registerMissionHudTypes);
-    types.push_back(registerCharacterTypes);  // the player
-    // The city under the missions: its walkways, its traffic lights and its street traffic.
-    types.push_back(registerNavigationTypes);
-    types.push_back(registerTrafficTypes);
-    types.push_back(registerVehiclesTypes);
-    return types;
-}
-
-struct Gameplay {
-    // The real scene holds the whole mission canvas, so its screens' types come too.
-    TestWorld world{withHud()};
-    PreferenceStore& prefs = PreferenceStore::current();
-
-    // "Name", or "Name/Below" for an entity found under another, as names repeat across groups.
-    Entity& named(const std::string& path) {
-        size_t slash = path.find('/');
-        for (auto& e : world.engine().entities()) {
-            if (e->destroyed() || e->name() != path.substr(0, slash)) continue;
-            if (slash == std::string::npos) return *e;
-            if (Entity* below = e->findDescendant(path.substr(slash + 1))) return *below;
-        }
-        ADD_FAILURE() << "no entity " << path;
-        throw std::runtime_error(path);
-    }
-    CustomGameManager& manager() { return *CustomGameManager::Instance; }
-    std::string text(const std::string& entity) { return named(entity).getComponent<Text>()->text; }
-    void click(const std::string& button) { named(button).getComponent<Button>()->click(); }
-
-    // Moves e there and steps until a physics step has seen it there.
-    void moveTo(Entity& e, Vec3 at) {
-        e.transform().position(at);
-        double before = Time::clock().fixedTime;
-        while (Time::clock().fixedTime == before) world.step();
-    }
-    // The player walks into the live mission's call point and accepts the offer.
-    void callInAndAccept(int mission) {
-        Entity& offer = named("MissionPanel");
-        moveTo(named("Player"),
-               named("Mission" + std::to_string(mission) + "/CallPoint").transform().position());
-        ASSERT_TRUE(offer.activeSelf());
-        click("MissionPanel/Accept");
-        ASSERT_FALSE(offer.activeSelf());
-    }
-    int framesUntil(const std::function<bool()>& condition, int max) {
-        for (int frame = 1; frame <= max; ++frame) {
-            world.step();
-            if (condition()) return frame;
-        }
-        return -1;
-    }
-};
-
-}  // namespace
 
 TEST(MissionRoad, MissionZeroFromSceneLoadToTheNextMission) {
     Gameplay g;
@@ -125,6 +59,11 @@ TEST(MissionRoad, MissionZeroFromSceneLoadToTheNextMission) {
     EXPECT_TRUE(completed.activeSelf());
     EXPECT_EQ(g.text("CongratulationScreen/RewardText"), "$500");
     EXPECT_EQ(g.prefs.getInt("TotalCash"), 1500);
+    // The card says what was done, typed out before its continue button shows.
+    EXPECT_EQ(g.text("CongratulationScreen/Objective"), "Bring the first-aid kit to the drop zone");
+    ASSERT_GE(g.framesUntil([&] { return g.named("CongratulationScreen/Continue").activeSelf(); }, 120), 0);
+    EXPECT_EQ(g.text("CongratulationScreen/Description"), "The first-aid kit got where it was needed.");
+    EXPECT_EQ(g.text("CashText"), "$ 1500");
 
     // Continue: the next mission, in a freshly loaded scene.
     g.click("CongratulationScreen/Continue");
@@ -138,8 +77,10 @@ TEST(MissionRoad, MissionZeroFromSceneLoadToTheNextMission) {
     Vec3 spawn = CustomGameManager::Instance->SpawnPoint[1];
     EXPECT_LT(glm::distance(g.named("Player").transform().position(), spawn), 1e-3f);
     EXPECT_EQ(g.text("CashText"), "$1500");
-    // Nothing but the result card's own debug line was logged: no load or wiring faults.
-    for (const auto& line : g.world.log()) EXPECT_EQ(line, "TypeText Called");
+    // Nothing but the briefing's and the kill counter's own debug lines was logged: no load or
+    // wiring faults.
+    for (const auto& line : g.world.log())
+        EXPECT_TRUE(line == "TypeText Called" || line == "Killed: 0") << line;
 }
 
 TEST(MissionRoad, PassengerRunOnTheRealScene) {

@@ -8,6 +8,9 @@
 #include "platform/input/Input.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/traffic/TrafficTypes.h"
+#include "population/CombatTypes.h"
+#include "population/PopulationTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
@@ -16,9 +19,12 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     auto types = testkit::kTypes;
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);
+    types.push_back(registerCombatTypes);  // the gangsters of the kill missions
+    types.push_back(registerShooterTypes);  // the player's guns
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);
     types.push_back(registerVehiclesTypes);
+    types.push_back(registerPopulationTypes);  // the pedestrians on its sidewalks
     TestWorld world(types);
     ASSERT_TRUE(world.loadScene("Gameplay"));
     world.run(0.5f);  // the player settles on the ground

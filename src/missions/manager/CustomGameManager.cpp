@@ -170,6 +170,8 @@ void CustomGameManager::MissionCompletedFunction() {
         vb::log("CustomGameManager: MissionCash has no entry for mission " + std::to_string(index) +
                 "; no reward paid");
     if (vb::Text* line = MissionReward.get()) line->text = cashText(reward);
+    if (rewardPaid) return;
+    rewardPaid = true;
     Balances::add(PrefKeys::TotalCash, reward);
 }
 

@@ -35,7 +35,8 @@ public:
     vb::Ref<vb::Text> TotalCoins;
     vb::Ref<vb::AudioSource> SoundManagerCustom;
 
-    int killed = 0;  // gangster kills in this visit
+    int killed = 0;           // gangster kills in this visit
+    bool rewardPaid = false;  // a visit pays its mission once, however often completion is reported
 
     static inline vb::Ref<CustomGameManager> Instance;
     static inline int currentMissionNumber = 0;
@@ -57,10 +58,10 @@ public:
 
     // The entry of a per-mission list for the live mission, or null when the list has none.
     static vb::Entity* entryFor(const std::vector<vb::Ref<vb::Entity>>& list, int index);
+    int killThreshold() const;  // the live mission's kill target; 0: kills do not complete it
 
 private:
     void pickMission();
     void dressPlayer();
     void placePlayer();
-    int killThreshold() const;  // 0: kills do not complete the live mission
 };

@@ -304,6 +304,8 @@ TEST(CustomGameManager, CompletionPaysTheRewardOfTheLiveMission) {
         EXPECT_EQ(m.reward->text, c.line);
         EXPECT_EQ(m.prefs.getInt("TotalCash"), c.expected) << c.mission;
         EXPECT_EQ(m.coins->text, "$" + std::to_string(c.balance.value_or(0)));  // the HUD line is not redrawn
+        m.manager->MissionCompletedFunction();  // a second report of the same run pays nothing
+        EXPECT_EQ(m.prefs.getInt("TotalCash"), c.expected) << c.mission;
     }
 }
 

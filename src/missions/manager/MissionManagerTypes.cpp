@@ -2,10 +2,10 @@
 
 #include "missions/manager/CustomGameManager.h"
 #include "missions/manager/LevelType.h"
-#include "platform/prefs/PreferenceSystem.h"
+#include "state/StateTypes.h"
 
 void registerMissionManagerTypes(vb::Registry& registry) {
-    vb::registerPrefsTypes(registry);
+    registerStateTypes(registry);  // the store, and the sound router the scene's music goes through
     registry.enumeration<Velbrook::LevelType>("LevelType", {{"Ultimate_Killing", 0},
                                                             {"Kill_Gangsters", 1},
                                                             {"Vehicle_Steeling_Roaming", 2},

@@ -16,7 +16,9 @@ void MissionEndScript::describe(vb::TypeInfo<MissionEndScript>& t) {
 }
 
 void MissionEndScript::onTriggerEnter(vb::Collider& other) {
-    if (other.entity().compareTag("Vehicle")) start("VehicleArrived", VehicleArrived());
+    if (arrived_ || !other.entity().compareTag("Vehicle")) return;
+    arrived_ = true;
+    start("VehicleArrived", VehicleArrived());
 }
 
 vb::Sequence MissionEndScript::VehicleArrived() {

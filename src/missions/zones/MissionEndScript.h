@@ -1,6 +1,7 @@
 #pragma once
-// The end zone of a vehicle mission: every vehicle that drives in drops off what it carried at the
-// entity tagged "Drop" and completes the mission two seconds later. It is never disarmed.
+// The end zone of a vehicle mission: the first vehicle that drives in drops off what it carried at the
+// entity tagged "Drop" and completes the mission two seconds later. Later arrivals in the same visit
+// change nothing, so the run cannot be paid or its passengers dropped twice.
 #include "platform/core/Engine.h"
 #include "platform/scene/Template.h"
 
@@ -19,4 +20,5 @@ public:
 private:
     vb::Sequence VehicleArrived();
     void dropOff();
+    bool arrived_ = false;
 };

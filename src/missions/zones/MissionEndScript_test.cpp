@@ -24,7 +24,7 @@ struct EndZone : ZoneWorld {
 };
 }  // namespace
 
-TEST(MissionEndScript, DropsTheFirstAidAndCompletesTwoSecondsLaterForEveryVehicle) {
+TEST(MissionEndScript, DropsTheFirstAidAndCompletesTwoSecondsLaterOncePerVisit) {
     EndZone z(0);
     z.prefs.setInt("TotalCash", 100);
     z.driveTo(*z.car, kZone);
@@ -36,14 +36,16 @@ TEST(MissionEndScript, DropsTheFirstAidAndCompletesTwoSecondsLaterForEveryVehicl
     EXPECT_TRUE(z.completed->activeSelf());
     EXPECT_EQ(z.prefs.getInt("TotalCash"), 600);
 
-    // Never disarmed: a second vehicle runs the drop-off and the completion again.
+    // Driving out and back in, or a second vehicle, pays nothing more.
+    z.driveTo(*z.car, {0, 0, 0});
     Entity& second = z.body("SecondCar", "Vehicle", {20, 0, 0});
     z.showHide->setActive(false);
     z.world.step(2);
+    z.driveTo(*z.car, kZone);
     z.driveTo(second, kZone);
-    EXPECT_TRUE(z.showHide->activeSelf());
     z.world.run(2.1f);
-    EXPECT_EQ(z.prefs.getInt("TotalCash"), 1100);
+    EXPECT_FALSE(z.showHide->activeSelf());
+    EXPECT_EQ(z.prefs.getInt("TotalCash"), 600);
 }
 
 TEST(MissionEndScript, PassengerRunPlacesACopyOfThePassengersAtTheDropPoint) {
@@ -56,6 +58,16 @@ TEST(MissionEndScript, PassengerRunPlacesACopyOfThePassengersAtTheDropPoint) {
     EXPECT_EQ(dropped->children().size(), 3u);
     EXPECT_EQ(z.firstAid->transform().position(), Vec3(3, 0, 30));
     z.world.run(2.1f);
+    EXPECT_EQ(z.prefs.getInt("TotalCash"), 800);
+
+    // The car driving out and in again drops no second set of passengers.
+    z.driveTo(*z.car, {0, 0, 0});
+    z.driveTo(*z.car, kZone);
+    z.world.run(2.1f);
+    int copies = 0;
+    for (auto& e : z.world.engine().entities())
+        if (!e->destroyed() && e->name() == "DroppedPassengers") ++copies;
+    EXPECT_EQ(copies, 1);
     EXPECT_EQ(z.prefs.getInt("TotalCash"), 800);
 }
 

@@ -26,6 +26,7 @@ void MeleeAttack::describe(RecordInfo<MeleeAttack>& r) {
 void MeleeManager::describe(TypeInfo<MeleeManager>& t) {
     t.field("attacks", &MeleeManager::attacks)
         .field("hitRadius", &MeleeManager::hitRadius)
+        .field("aimAssist", &MeleeManager::aimAssist)
         .field("comboGrace", &MeleeManager::comboGrace)
         .method("HitStart", &MeleeManager::HitStart)
         .method("HitEnd", &MeleeManager::HitEnd);
@@ -59,12 +60,34 @@ void MeleeManager::begin(int index) {
     elapsed_ = 0.0f;
     windowOpen_ = false;
     hitThisSwing_.clear();
+    turnToNearestFoe();
     AnimationController* anim = animator_.get();
     timedWindow_ = !(anim && anim->animator && anim->hasParameter("Melee"));
     if (!timedWindow_) {
         if (anim->hasParameter("Combo")) anim->setInt("Combo", index + 1);
         anim->setTrigger("Melee");
     }
+}
+
+void MeleeManager::turnToNearestFoe() {
+    PhysicsWorld* physics = PhysicsWorld::of(engine());
+    Health* own = entity().getComponentInParent<Health>();
+    Entity& body = own ? own->entity() : entity();
+    if (!physics || aimAssist <= 0.0f) return;
+    Vec3 at = body.transform().position();
+    float best = aimAssist;
+    Vec3 toBest(0.0f);
+    for (Collider* c : physics->overlapSphere(at, aimAssist, hitLayers, QueryTriggers::Ignore)) {
+        Health* foe = c->entity().getComponentInParent<Health>();
+        if (!foe || foe == own || foe->isDead()) continue;
+        Vec3 to = foe->entity().transform().position() - at;
+        to.y = 0.0f;
+        float distance = glm::length(to);
+        if (distance < 0.05f || distance >= best) continue;
+        best = distance;
+        toBest = to;
+    }
+    if (glm::length(toBest) > 0.0f) body.transform().rotation(math::lookRotation(glm::normalize(toBest)));
 }
 
 void MeleeManager::HitStart(int limb) {

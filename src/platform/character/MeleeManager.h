@@ -37,6 +37,9 @@ public:
     std::vector<MeleeAttack> attacks;
     float hitRadius = 0.15f;
     float comboGrace = 0.4f;  // seconds after a swing in which the next press carries the combo on
+    // A swing turns the fighter toward the nearest foe within this reach, so a player who has not
+    // lined up exactly (or is jumped from behind) still lands the blow; 0 turns nobody.
+    float aimAssist = 2.2f;
     uint32_t hitLayers = kAllLayers;
 
     void attack();  // press of the attack button
@@ -54,6 +57,7 @@ public:
 
 private:
     void begin(int index);
+    void turnToNearestFoe();
     Vec3 limbPosition(int limb) const;
     void sweep(const Vec3& from, const Vec3& to);
     void strike(Health& target, const Vec3& point);

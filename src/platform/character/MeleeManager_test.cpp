@@ -4,6 +4,7 @@
 
 #include "platform/character/Health.h"
 #include "platform/character/testkit/CharacterTestKit.h"
+#include "platform/particles/Explosion.h"
 
 using namespace vb;
 using namespace vb::testkit;
@@ -16,6 +17,7 @@ struct Arena {
         world.frameTime = 1.0f / 60.0f;
         Entity& e = world.create("Fighter");
         melee = &e.addComponent<MeleeManager>();
+        melee->aimAssist = 0.0f;  // the swings go exactly where the fighter faces
         fighter = &e;
     }
     // A target with a body that does not fall, so only the blows move it.
@@ -103,6 +105,28 @@ TEST(MeleeManager, ThreePressesPlayTheComboAndDealTheTablesDamage) {
     EXPECT_FLOAT_EQ(before - target.currentHealth(), table);
 }
 
+TEST(MeleeManager, ASwingTurnsTowardTheNearestFoeWithinReach) {
+    struct Case {
+        const char* what;
+        Vec3 foe;
+        bool turns;
+    };
+    for (const Case& c :
+         {Case{"ahead and to the side", {1.2f, 0.9f, 1.0f}, true}, Case{"behind", {0.3f, 0.9f, -1.5f}, true},
+          Case{"out of reach", {2.5f, 0.9f, 2.0f}, false}}) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        a.melee->aimAssist = 2.2f;
+        a.fighter->addComponent<Health>();
+        a.dummy("Foe", c.foe);
+        a.world.step(1);
+        a.melee->attack();
+        Vec3 facing = a.fighter->transform().forward();
+        Vec3 toFoe = glm::normalize(Vec3(c.foe.x, 0, c.foe.z));
+        EXPECT_EQ(glm::dot(facing, toFoe) > 0.999f, c.turns);
+    }
+}
+
 TEST(Health, DiesOnceAndIgnoresBlowsAfterwards) {
     Arena a;
     Health& h = a.dummy("Dummy", Vec3(0, 5, 0));
@@ -121,4 +145,24 @@ TEST(Health, DiesOnceAndIgnoresBlowsAfterwards) {
     EXPECT_TRUE(h.isDead());
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(a.hits.size(), 2u);
+}
+
+TEST(Health, ABlastHurtsTheHealthOverTheStruckColliderWithinItsRadiusOnly) {
+    Arena a;
+    Health& inside = a.dummy("Inside", Vec3(2, 0, 0));
+    Entity& limb = makeSphere(a.world, "Limb", Vec3(2, 1, 0), 0.2f, 0.0f);
+    limb.setParent(&inside.entity());
+    Health& outside = a.dummy("Outside", Vec3(7, 0, 0));
+    std::vector<DamageKind> kinds;
+    inside.damaged.add([&](Health&, const Damage& d) { kinds.push_back(d.kind); });
+    a.world.step(1);
+    ExplosionSpec spec;
+    spec.radius = 5.0f;
+    spec.damage = 50.0f;
+    spec.source = Ref<Entity>(a.fighter);
+    particles::explode(a.world.engine(), spec);
+    EXPECT_EQ(kinds, std::vector<DamageKind>{DamageKind::Explosion});  // once, for two colliders
+    EXPECT_LT(inside.currentHealth(), 100.0f);
+    EXPECT_EQ(outside.currentHealth(), 100.0f);
+    EXPECT_EQ(a.hits.size(), 1u);
 }

@@ -13,6 +13,7 @@
 #include "platform/input/InputBindings.h"
 #include "platform/minimap/CityMap.h"
 #include "platform/os/AppInfo.h"
+#include "platform/particles/ParticleEffect.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Model.h"
 #include "platform/scene/SceneFile.h"
@@ -68,6 +69,7 @@ ContentChecker::Kind ContentChecker::kindOf(const std::string& underAssets, cons
     if (underAssets == "city/map.json") return Kind::CityMap;
     if (underAssets == "config/input.json") return Kind::Input;
     if (startsWith(underAssets, "animators/")) return Kind::Animator;
+    if (startsWith(underAssets, "particles/")) return Kind::ParticleEffect;
     if (startsWith(underAssets, "config/")) return Kind::Unknown;
     return Kind::Scene;  // scenes, templates, and scene files outside assets/
 }
@@ -92,6 +94,11 @@ std::vector<std::string> ContentChecker::check(const fs::path& file) const {
         case Kind::Animator:
             AnimatorAsset::loadFile(file, shown, error);
             return one(error);
+        case Kind::ParticleEffect: {
+            AssetRequest request{shown, file, engine_.assets()};
+            ParticleEffect::loadAsset(request, error);
+            return one(error);
+        }
         case Kind::Layers: {
             Layers layers;
             if (!readText(file, text)) return one(shown + ": cannot be read");

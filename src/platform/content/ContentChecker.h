@@ -23,6 +23,7 @@ private:
         Scene,
         BuildList,
         Animator,
+        ParticleEffect,
         Layers,
         Ads,
         App,

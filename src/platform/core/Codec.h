@@ -2,6 +2,7 @@
 // Readers from scene-file JSON into field values, one overload per field kind.
 #include <cmath>
 #include <concepts>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -170,6 +171,18 @@ struct NonNegative {
     }
 };
 inline constexpr NonNegative nonNegative{};
+
+// A check for numbers that only make sense between two bounds (a camera's field of view in degrees).
+struct InRange {
+    double low, high;
+    template <class V>
+    requires std::is_arithmetic_v<V> std::string operator()(const V& value) const {
+        if (double(value) >= low && double(value) <= high) return {};
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "must be between %g and %g, got %g", low, high, double(value));
+        return buffer;
+    }
+};
 
 // One field of a plain record (a struct with its own describe).
 template <class R>

@@ -45,6 +45,14 @@ uint32_t overriddenSteps() {
     return steps;
 }
 
+// The check of a field that has no rule of its own.
+struct NoCheck {
+    template <class V>
+    std::string operator()(const V&) const {
+        return {};
+    }
+};
+
 namespace detail {
 // Defined in platform/core/TypeInfo.h: include that header where a type's describe() is written.
 template <class T>
@@ -73,16 +81,23 @@ public:
     // A field whose value has a rule: scene files set it through the setter (and, when a default is
     // given, the setter gets that first, so a file that leaves the field out still goes through the rule).
     //   t.property("mass", &RigidBody::mass, &RigidBody::mass);
-    template <class C, class R, class P>
-    requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> TypeInfo& property(
-        std::string name, R (C::*get)() const, void (C::*set)(P)) {
-        detail::Binder<T>::property(desc_, std::move(name), get, set);
+    // A check (as for fields) refuses a file's value before the setter sees it:
+    //   t.property("mass", &RigidBody::mass, &RigidBody::mass, vb::nonNegative);
+    template <class C, class R, class P, class Check = NoCheck>
+    requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> &&
+        std::is_invocable_r_v < std::string,
+        Check, const std::decay_t<P>
+    & > TypeInfo& property(std::string name, R (C::*get)() const, void (C::*set)(P), Check check = {}) {
+        detail::Binder<T>::property(desc_, std::move(name), get, set, std::move(check));
         return *this;
     }
-    template <class C, class R, class P>
-    requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> TypeInfo& property(
-        std::string name, R (C::*get)() const, void (C::*set)(P), std::decay_t<P> defaultValue) {
-        detail::Binder<T>::property(desc_, std::move(name), get, set);
+    template <class C, class R, class P, class Check = NoCheck>
+    requires std::is_base_of_v<C, T> && std::is_same_v<std::decay_t<R>, std::decay_t<P>> &&
+        std::is_invocable_r_v < std::string,
+        Check, const std::decay_t<P>
+    & > TypeInfo& property(std::string name, R (C::*get)() const, void (C::*set)(P),
+                           std::decay_t<P> defaultValue, Check check = {}) {
+        detail::Binder<T>::property(desc_, std::move(name), get, set, std::move(check));
         desc_.fields.back().reset = [set, defaultValue](Component& c) {
             (static_cast<C&>(c).*set)(defaultValue);
         };

@@ -15,6 +15,7 @@ namespace vb {
 
 class Component;
 class LoadContext;
+class Registry;
 
 using Arg = std::variant<std::monostate, bool, int, float, std::string>;
 enum class ArgKind { None, Bool, Int, Float, String };
@@ -33,6 +34,7 @@ struct FieldDesc {
     // Reads a JSON value into the field of target; with no target it only checks the value.
     std::function<bool(const nlohmann::json&, LoadContext&, Component* target)> read;
     std::function<void(Component&)> reset;  // a property's default, through its setter; may be empty
+    std::function<std::string(const Component&, const Registry&)> show;  // the value as a file writes it
 };
 
 struct EnumDesc {

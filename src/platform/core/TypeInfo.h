@@ -7,6 +7,7 @@
 
 #include "platform/core/Codec.h"
 #include "platform/core/Registry.h"
+#include "platform/core/ValueText.h"
 
 namespace vb {
 
@@ -43,6 +44,18 @@ namespace detail {
 template <class T>
 struct Binder {
     template <class V, class C>
+    static auto shown(V C::*member) {
+        return [member](const Component& c, const Registry& r) {
+            return codec::text(static_cast<const C&>(c).*member, r);
+        };
+    }
+    template <class C, class R>
+    static auto shown(R (C::*get)() const) {
+        return [get](const Component& c, const Registry& r) {
+            return codec::text((static_cast<const C&>(c).*get)(), r);
+        };
+    }
+    template <class V, class C>
     static void field(TypeDesc& desc, std::string name, V C::*member) {
         desc.fields.push_back({std::move(name),
                                KindName<V>::get(),
@@ -51,7 +64,8 @@ struct Binder {
                                    V scratch{};
                                    return codec::read(j, scratch, c);
                                },
-                               {}});
+                               {},
+                               shown(member)});
     }
     template <class V, class C, class Check>
     static void field(TypeDesc& desc, std::string name, V C::*member, Check check) {
@@ -64,21 +78,26 @@ struct Binder {
                                    if (target) static_cast<C&>(*target).*member = std::move(value);
                                    return true;
                                },
-                               {}});
+                               {},
+                               shown(member)});
     }
-    template <class C, class R, class P>
-    static void property(TypeDesc& desc, std::string name, R (C::*get)() const, void (C::*set)(P)) {
+    // With no check, pass `noCheck`.
+    template <class C, class R, class P, class Check>
+    static void property(TypeDesc& desc, std::string name, R (C::*get)() const, void (C::*set)(P),
+                         Check check) {
         using V = std::decay_t<P>;
         desc.fields.push_back({std::move(name),
                                KindName<V>::get(),
-                               [get, set](const json& j, LoadContext& c, Component* target) {
+                               [get, set, check](const json& j, LoadContext& c, Component* target) {
                                    V value{};
                                    if (target) value = (static_cast<const C&>(*target).*get)();
                                    if (!codec::read(j, value, c)) return false;
+                                   if (std::string why = check(value); !why.empty()) return c.fail(why);
                                    if (target) (static_cast<C&>(*target).*set)(std::move(value));
                                    return true;
                                },
-                               {}});
+                               {},
+                               shown(get)});
     }
     template <class C>
     static void method(TypeDesc& desc, std::string name, void (C::*fn)()) {

@@ -106,8 +106,9 @@ void NavigationAgent::applyParameters() {
     p.collisionQueryRange = radius_ * 12.0f;
     p.pathOptimizationRange = radius_ * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoidance_ != Avoidance::None) p.updateFlags |= DT_CROWD_SEPARATION;
+    if (avoidance_ == Avoidance::Full) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = static_cast<unsigned char>(nav->filterFor(areaMask_));
     nav->crowd()->updateAgentParameters(crowdIndex_, &p);
@@ -340,6 +341,11 @@ void NavigationAgent::radius(float v) {
 }
 void NavigationAgent::height(float v) {
     height_ = std::max(0.01f, v);
+    applyParameters();
+}
+void NavigationAgent::avoidance(Avoidance level) {
+    if (level == avoidance_) return;
+    avoidance_ = level;
     applyParameters();
 }
 void NavigationAgent::areaMask(int mask) {

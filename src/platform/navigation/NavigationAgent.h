@@ -57,6 +57,11 @@ public:
     void updatePosition(bool v) { updatePosition_ = v; }
     bool updateRotation() const { return updateRotation_; }
     void updateRotation(bool v) { updateRotation_ = v; }
+    // How hard the agent works to steer around others: Full samples velocities around them,
+    // Separation only keeps its distance, None follows its path (for agents far from the viewer).
+    enum class Avoidance { None = 0, Separation = 1, Full = 2 };
+    Avoidance avoidance() const { return avoidance_; }
+    void avoidance(Avoidance level);
 
     void onActivate() override;
     void onDeactivate() override;
@@ -87,6 +92,7 @@ private:
     int areaMask_ = -1;
     bool updatePosition_ = true;
     bool updateRotation_ = true;
+    Avoidance avoidance_ = Avoidance::Full;
 
     int crowdIndex_ = -1;
     Vec3 destination_{0.0f};

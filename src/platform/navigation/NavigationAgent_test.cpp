@@ -173,3 +173,18 @@ TEST(NavigationAgent, SceneAgentsArePlacedWhenTheMeshIsBuilt) {
     world.step();
     EXPECT_TRUE(stray->isOnNavMesh());
 }
+
+TEST(NavigationAgent, EveryAgentStaysInTheCrowdAsItGrows) {
+    TestWorld world({registerForTest});
+    EXPECT_TRUE(world.loadFixture("nav_plane_box.json"));
+    std::vector<NavigationAgent*> agents;
+    for (int i = 0; i < 300; ++i) {
+        Entity& e = world.create("Walker");
+        e.transform().position(Vec3(float(i % 20) - 9.5f, 0.0f, -9.0f + float(i / 20) * 0.4f));
+        agents.push_back(&e.addComponent<NavigationAgent>());
+        agents.back()->destination(Vec3(0, 0, 8));
+    }
+    world.step(3);
+    EXPECT_EQ(world.engine().system<NavigationSystem>()->crowdSize(), 300);
+    for (NavigationAgent* agent : agents) EXPECT_TRUE(agent->isOnNavMesh());
+}

@@ -12,7 +12,7 @@ constexpr float kMinMass = 1e-7f;
 }
 
 void RigidBody::describe(TypeInfo<RigidBody>& t) {
-    t.property("mass", &RigidBody::mass, &RigidBody::mass)
+    t.property("mass", &RigidBody::mass, &RigidBody::mass, nonNegative)
         .field("isKinematic", &RigidBody::isKinematic_)
         .field("useGravity", &RigidBody::useGravity_)
         .field("drag", &RigidBody::drag_)

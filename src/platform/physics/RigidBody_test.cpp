@@ -175,9 +175,9 @@ TEST(RigidBody, DragAndSleep) {
     EXPECT_FALSE(body.isSleeping());
 }
 
-TEST(RigidBody, AMassFromASceneFileIsClampedByTheSetterBeforeTheBodyIsLive) {
+TEST(RigidBody, ATinyMassFromASceneFileIsClampedByTheSetterBeforeTheBodyIsLive) {
     TestWorld w({registerPhysicsTypes});
-    ASSERT_TRUE(w.loadFixture("physics_negative_mass.json"));
+    ASSERT_TRUE(w.loadFixture("physics_tiny_mass.json"));
     for (const char* name : {"Crate", "Feather"}) {
         Entity* e = nullptr;
         for (auto& candidate : w.engine().entities())

@@ -12,7 +12,7 @@
 namespace vb {
 
 void Camera::describe(TypeInfo<Camera>& t) {
-    t.field("fieldOfView", &Camera::fieldOfView)
+    t.field("fieldOfView", &Camera::fieldOfView, InRange{1, 179})
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("orthographic", &Camera::orthographic)

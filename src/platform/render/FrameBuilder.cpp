@@ -9,16 +9,12 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ParticleSource.h"
 #include "platform/render/StaticBatches.h"
 
 namespace vb {
 
 namespace {
-
-Vec4 toVec4(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
 
 float largestScale(const glm::mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
@@ -197,21 +193,21 @@ void FrameBuilder::sortSeeThrough(CameraPass& pass) const {
 void FrameBuilder::gatherParticles(const SceneLists& scene, CameraPass& pass) const {
     for (ParticleBatch& b : pass.particles) b.particles.clear();
     size_t used = 0;
-    for (const ParticleEmitter* e : scene.emitters) {
-        if (e->particles().empty()) continue;
-        TextureSlot texture = slotOf(e->texture);
+    for (const ParticleSource* e : scene.emitters) {
+        if (!e->hasParticles()) continue;
+        TextureSlot texture = slotOf(e->particleTexture());
+        bool additive = e->additiveBlend();
         auto it = std::find_if(
             pass.particles.begin(), pass.particles.begin() + static_cast<std::ptrdiff_t>(used),
-            [&](const ParticleBatch& b) { return b.texture == texture && b.additive == e->additive; });
+            [&](const ParticleBatch& b) { return b.texture == texture && b.additive == additive; });
         if (it == pass.particles.begin() + static_cast<std::ptrdiff_t>(used)) {
             if (used == pass.particles.size()) pass.particles.emplace_back();
             it = pass.particles.begin() + static_cast<std::ptrdiff_t>(used++);
             it->texture = texture;
-            it->additive = e->additive;
+            it->additive = additive;
             it->particles.clear();
         }
-        for (const auto& p : e->particles())
-            it->particles.push_back({Vec4(p.position, e->sizeAt(p)), toVec4(e->colorAt(p))});
+        e->appendParticles(it->particles);
     }
     pass.particles.resize(used);
 }

@@ -13,14 +13,14 @@ class Camera;
 struct Frustum;
 class Light;
 class MeshRenderer;
-class ParticleEmitter;
+class ParticleSource;
 class StaticBatches;
 
 struct SceneLists {
     const std::vector<Camera*>& cameras;
     const std::vector<Light*>& lights;
     const std::vector<MeshRenderer*>& renderers;
-    const std::vector<ParticleEmitter*>& emitters;
+    const std::vector<ParticleSource*>& emitters;
     StaticBatches* statics = nullptr;
 };
 

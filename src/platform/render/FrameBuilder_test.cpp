@@ -3,7 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEmitter.h"
+#include "platform/render/ParticleSource.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/testing/TestWorld.h"
 
@@ -143,16 +143,33 @@ TEST(FrameBuilder, TextureCamerasComeFirstAndAMissingCameraLeavesABlackScreen) {
     EXPECT_EQ(plan.passes[1].width, 1280);
 }
 
+namespace {
+
+// Ten still particles, listed with the renderer while active.
+class Puff : public Component, public ParticleSource {
+public:
+    static void describe(TypeInfo<Puff>&) {}
+    bool additive = false;
+    bool hasParticles() const override { return true; }
+    const Asset<Texture>& particleTexture() const override { return texture_; }
+    bool additiveBlend() const override { return additive; }
+    void appendParticles(std::vector<ParticleInstance>& out) const override {
+        for (int i = 0; i < 10; ++i) out.push_back({Vec4(0, 0, 0, 1), Vec4(1)});
+    }
+    void onActivate() override { engine().system<RenderSystem>()->emitters.add(this); }
+    void onDeactivate() override { engine().system<RenderSystem>()->emitters.remove(this); }
+
+private:
+    Asset<Texture> texture_;
+};
+
+}  // namespace
+
 TEST(FrameBuilder, ParticlesShareABatchPerTextureAndBlend) {
     Scene s;
     s.camera({0, 0, -10});
-    for (bool additive : {false, false, true}) {
-        Entity& e = s.world.create("Smoke");
-        auto& p = e.addComponent<ParticleEmitter>();
-        p.burst = 10;
-        p.additive = additive;
-        p.play();
-    }
+    for (bool additive : {false, false, true})
+        s.world.create("Smoke").addComponent<Puff>().additive = additive;
     const CameraPass& pass = s.screenPass();
     ASSERT_EQ(pass.particles.size(), 2u);
     EXPECT_EQ(pass.particles[0].particles.size(), 20u);

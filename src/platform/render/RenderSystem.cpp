@@ -8,7 +8,6 @@
 #include "platform/render/GlDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEmitter.h"
 #include "platform/render/Screen.h"
 #include "platform/render/UiPainter.h"
 #include "platform/ui/UiSystem.h"
@@ -88,7 +87,6 @@ void registerRenderTypes(Registry& registry) {
     registry.add<MeshRenderer>();
     registry.add<Camera>();
     registry.add<Light>();
-    registry.add<ParticleEmitter>();
     registry.add<CameraImage>();
     registry.system<RenderSystem>();
 }

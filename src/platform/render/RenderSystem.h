@@ -19,7 +19,7 @@ namespace vb {
 class Camera;
 class Light;
 class MeshRenderer;
-class ParticleEmitter;
+class ParticleSource;
 class FontCache;
 class GlDevice;
 class Registry;
@@ -56,7 +56,7 @@ public:
     StaticBatches statics;
     LiveList<Camera> cameras;
     LiveList<Light> lights;
-    LiveList<ParticleEmitter> emitters;
+    LiveList<ParticleSource> emitters;
 
     void render() override;
     void shutdown() override;

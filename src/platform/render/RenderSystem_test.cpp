@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/particles/ParticleTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -12,7 +13,7 @@
 using namespace vb;
 
 TEST(RenderSystem, HeadlessRunsLoadTheSceneButTouchNoWindowOrGpu) {
-    TestWorld world({registerUiTypes, registerRenderTypes});
+    TestWorld world({registerUiTypes, registerRenderTypes, registerParticleTypes});
     ASSERT_TRUE(world.loadFixture("render_smoke.json")) << (world.log().empty() ? "" : world.log().back());
     RenderSystem& render = *world.engine().system<RenderSystem>();
     render.requestScreenshot(world.dataDir() / "never.png");

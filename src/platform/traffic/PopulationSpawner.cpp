@@ -81,6 +81,10 @@ void PopulationSpawner::onFrame() {
     spawnRound(at, *b);
 }
 
+void PopulationSpawner::release(const Entity& entity) {
+    for (auto& list : tracked_) std::erase_if(list, [&](const Ref<Entity>& r) { return r.get() == &entity; });
+}
+
 void PopulationSpawner::removeFar(const Vec3& viewer, PopulationBudget& b) {
     for (int k = 0; k < kPopulationKinds; ++k) {
         auto& list = tracked_[size_t(k)];

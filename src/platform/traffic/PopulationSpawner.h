@@ -46,6 +46,9 @@ public:
     std::vector<Vec3> pedestrianSpawns;
 
     int spawned(PopulationKind kind) const { return int(tracked_[size_t(kind)].size()); }
+    // Stops tracking one the game has counted out already (a pedestrian that died), so clearing its
+    // body away later does not lower the count a second time.
+    void release(const Entity& entity);
     // Whether the main camera sees a point (false without a camera, as in a headless run).
     bool inView(const Vec3& point) const;
 

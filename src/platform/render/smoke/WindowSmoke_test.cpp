@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/particles/ParticleTypes.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -42,7 +43,7 @@ Vec2 onScreen(const Vec3& world) {
 }  // namespace
 
 TEST(WindowSmoke, ScreenshotShowsTheSceneTheInterfaceTheMinimapAndParticles) {
-    TestWorld world({registerUiTypes, registerRenderTypes});
+    TestWorld world({registerUiTypes, registerRenderTypes, registerParticleTypes});
     ASSERT_TRUE(world.loadFixture("render_smoke.json"));
     std::filesystem::path file = world.dataDir() / "smoke.png";
     WindowOptions options;

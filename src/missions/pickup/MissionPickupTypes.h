@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/core/Registry.h"
+
+void registerMissionPickupTypes(vb::Registry& registry);

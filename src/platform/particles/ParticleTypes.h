@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vb {
+
+class Registry;
+
+void registerParticleTypes(Registry& registry);
+
+}  // namespace vb
