@@ -94,23 +94,12 @@ std::map<std::string, json> makeFiles(const fs::path& assets) {
     std::map<std::string, json> files;
     const std::vector<std::string> pleas = clips(assets, "plea"), pains = clips(assets, "pain");
     // A short red spurt where the pedestrian was hit.
-    files[kFolder + "blood.json"] = {{"entities",
-                                      {{{"id", "blood"},
-                                        {"name", "Blood"},
-                                        {"rotation", {-90.0, 0.0, 0.0}},
-                                        {"components",
-                                         {component("ParticleEmitter", {{"loop", false},
-                                                                        {"duration", 0.3},
-                                                                        {"rate", 0.0},
-                                                                        {"burst", 24},
-                                                                        {"lifetime", 0.6},
-                                                                        {"speed", 2.5},
-                                                                        {"spread", 50.0},
-                                                                        {"size", 0.08},
-                                                                        {"endSize", 0.04},
-                                                                        {"color", "#A00A0AFF"},
-                                                                        {"endColor", "#5A000000"},
-                                                                        {"gravity", 1.0}})}}}}}};
+    files[kFolder + "blood.json"] = {
+        {"entities",
+         {{{"id", "blood"},
+           {"name", "Blood"},
+           {"rotation", {-90.0, 0.0, 0.0}},
+           {"components", {component("ParticleEmitter", {{"effect", "blood"}, {"loop", false}})}}}}}};
     for (const std::string& look : kCivilians) {
         std::ifstream in(assets / "templates/characters" / (look + ".json"));
         json lookFile = json::parse(in, nullptr, false);

@@ -5,8 +5,10 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/particles/ParticleTypes.h"
 #include "population/ApplyDamage.h"
+#include "population/CombatReport.h"
 #include "population/Destroyables.h"
 #include "population/EnemyHealthHandlerCustom.h"
+#include "population/Explosive.h"
 #include "population/FightwithPlayer.h"
 #include "population/VenomAI.h"
 #include "population/WaterCollision.h"
@@ -24,4 +26,6 @@ void registerCombatTypes(vb::Registry& registry) {
     registry.add<vBreakableObject>();
     registry.add<WaterCollision>();
     registry.add<testingScript>();
+    registry.add<Explosive>();
+    registry.system<CombatReport>();
 }

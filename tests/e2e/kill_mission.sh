@@ -36,6 +36,7 @@ sqlite3 "$work/data/prefs.db" \
     --report "$work/report.json" >"$work/out" 2>&1 || fail "scripted fight failed: $(tail -5 "$work/out")"
 report=$(tr -d ' \n' <"$work/report.json")
 [[ $report == *'"prefsChanged":{"TotalCash":600}'* ]] || fail "mission 1 did not pay 600 once: $report"
+[[ $report == *'"combat":{"enemiesKilled":4,"enemiesStanding":0}'* ]] || fail "not all four fell: $report"
 grep -q "PlayerDead" "$work/out" && fail "the player died"
 stored=$(sqlite3 "$work/data/prefs.db" "SELECT value FROM prefs WHERE key = 'TotalCash'")
 [ "$stored" = "600" ] || fail "stored TotalCash is $stored"

@@ -11,6 +11,7 @@
 #include "platform/testing/TestWorld.h"
 #include "platform/traffic/LaneGraph.h"
 #include "platform/traffic/TrafficTypes.h"
+#include "population/CombatTypes.h"
 
 using namespace city;
 
@@ -21,6 +22,7 @@ void registerForTest(vb::Registry& r) {
     vb::registerNavigationTypes(r);
     vb::registerRenderTypes(r);
     vb::registerTrafficTypes(r);
+    registerCombatTypes(r);  // the props that break
 }
 
 // A small city written to its own assets folder and loaded as a scene, mesh built from its sources.

@@ -41,16 +41,41 @@ struct BlockWriter {
         obstacles.push_back(box(cx, cy, cz, sx, sy, sz));
     }
 
-    // A prop later work can break or blow up: its own entity, collider and tag.
+    // A prop that breaks at any blow (fists, bullets, blasts): its own entity, collider and tag, and a
+    // broken version waiting inside it. An explosive one goes off as it breaks.
     void prop(const char* name, const char* tag, const char* mesh, float x, float z, float sx, float sy,
               float sz, const char* color, float yaw = 0.0f) {
         float h = std::string(mesh) == "Cylinder" ? sy * 2.0f : sy;
-        Json& e = doc.shape(id("prop"), name, "props", mesh, x, kKerb + h * 0.5f, z, sx, sy, sz,
-                            material(color), yaw);
+        std::string own = id("prop");
+        Json& e =
+            doc.shape(own, name, "props", mesh, x, kKerb + h * 0.5f, z, sx, sy, sz, material(color), yaw);
         e["tag"] = tag;
         notStatic(e);
-        e["components"].push_back(
-            {{"type", "BoxCollider"}, {"size", vec(1, std::string(mesh) == "Cylinder" ? 2.0f : 1.0f, 1)}});
+        float unitHeight = std::string(mesh) == "Cylinder" ? 2.0f : 1.0f;
+        e["components"].push_back({{"type", "BoxCollider"}, {"size", vec(1, unitHeight, 1)}});
+        e["components"].push_back({{"type", "Health"}, {"maxHealth", 1}, {"ragdollOnDeath", false}});
+        e["components"].push_back({{"type", "vBreakableObject"}, {"brokenObject", "#" + own + "_broken"}});
+        brokenVersion(own, name, unitHeight, color, std::string(tag) == "Explosive");
+    }
+
+    // Three chunks that fall apart where the prop stood.
+    void brokenVersion(const std::string& own, const char* name, float unitHeight, const char* color,
+                       bool explosive) {
+        Json& broken = doc.add(own + "_broken", std::string(name) + " Pieces", own);
+        broken["active"] = false;
+        if (explosive)
+            broken["components"] =
+                Json::array({{{"type", "Explosive"}, {"radius", 6}, {"force", 900}, {"damage", 70}}});
+        const float at[3][3] = {{-0.22f, -0.2f, 0.0f}, {0.22f, 0.0f, 0.1f}, {0.0f, 0.25f, -0.15f}};
+        for (int k = 0; k < 3; ++k) {
+            Json& piece = doc.add(own + "_piece" + std::to_string(k), "Piece", own + "_broken");
+            piece["position"] = vec(at[k][0], at[k][1] * unitHeight, at[k][2]);
+            piece["scale"] = vec(0.5f, 0.4f * unitHeight, 0.5f);
+            piece["components"] =
+                Json::array({{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"material", material(color)}},
+                             {{"type", "BoxCollider"}},
+                             {{"type", "RigidBody"}, {"mass", 3}}});
+        }
     }
 
     void building(const Lot& lot) {

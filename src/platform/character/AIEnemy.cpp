@@ -234,8 +234,10 @@ void AIEnemy::shoot(Entity& t) {
     ++shotsFired_;
 }
 
-void AIEnemy::hurt(Health&, const Damage&) {
+void AIEnemy::hurt(Health&, const Damage& damage) {
     if (state_ == AIEnemyState::Dead) return;
+    Vec3 away = glm::length(damage.impulse) > 0.0f ? damage.impulse : transform().up();
+    particles::spawn(engine(), "blood", damage.point, away);
     notice();  // whoever hits it is hunted
     staggerLeft_ = staggerTime;
     cooldown_ = std::max(cooldown_, staggerTime);

@@ -3,7 +3,6 @@
 #include "platform/character/AIEnemy.h"
 #include "platform/character/AimCanvas.h"
 #include "platform/character/CharacterInput.h"
-#include "platform/character/OnFootTouchControls.h"
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/CharacterMotor.h"
 #include "platform/character/HeadTracker.h"
@@ -11,12 +10,14 @@
 #include "platform/character/Inventory.h"
 #include "platform/character/MeleeManager.h"
 #include "platform/character/OnFootCamera.h"
+#include "platform/character/OnFootTouchControls.h"
 #include "platform/character/PlayerController.h"
 #include "platform/character/Projectile.h"
 #include "platform/character/ShooterManager.h"
 #include "platform/core/Registry.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/particles/Explosion.h"
+#include "platform/particles/ParticleTypes.h"
 
 namespace vb {
 
@@ -44,6 +45,7 @@ void hurtByExplosions() {
 }  // namespace
 
 void registerCharacterTypes(Registry& registry) {
+    registerParticleTypes(registry);  // blood, muzzle flashes and blasts
     registry.enumeration<DamageKind>(
         "DamageKind",
         {{"Melee", 0}, {"Bullet", 1}, {"Explosion", 2}, {"Vehicle", 3}, {"Fall", 4}, {"Effect", 5}});

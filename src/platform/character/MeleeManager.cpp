@@ -75,11 +75,13 @@ void MeleeManager::turnToNearestFoe() {
     Entity& body = own ? own->entity() : entity();
     if (!physics || aimAssist <= 0.0f) return;
     Vec3 at = body.transform().position();
+    // Only fighters draw the swing round; a crate beside the player does not.
+    uint32_t fighters = engine().layers().mask({"Player", "Pedestrian", "Enemy"});
     float best = aimAssist;
     Vec3 toBest(0.0f);
     for (Collider* c : physics->overlapSphere(at, aimAssist, hitLayers, QueryTriggers::Ignore)) {
         Health* foe = c->entity().getComponentInParent<Health>();
-        if (!foe || foe == own || foe->isDead()) continue;
+        if (!foe || foe == own || foe->isDead() || !(fighters & (1u << foe->entity().layer()))) continue;
         Vec3 to = foe->entity().transform().position() - at;
         to.y = 0.0f;
         float distance = glm::length(to);

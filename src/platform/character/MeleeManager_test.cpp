@@ -118,7 +118,8 @@ TEST(MeleeManager, ASwingTurnsTowardTheNearestFoeWithinReach) {
         Arena a;
         a.melee->aimAssist = 2.2f;
         a.fighter->addComponent<Health>();
-        a.dummy("Foe", c.foe);
+        a.dummy("Foe", c.foe).entity().layer(a.world.engine().layers().layer("Enemy"));
+        a.dummy("Crate", {-0.8f, 0.9f, 0.6f});  // nearer, but no fighter
         a.world.step(1);
         a.melee->attack();
         Vec3 facing = a.fighter->transform().forward();

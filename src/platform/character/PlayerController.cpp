@@ -3,6 +3,7 @@
 #include "platform/character/Health.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/particles/ParticlePool.h"
 
 namespace vb {
 
@@ -15,7 +16,13 @@ Health* PlayerController::health() const {
 }
 
 void PlayerController::onFirstRun() {
-    if (Health* h = health()) h->died.add([this](Entity&) { checkDeath(); });
+    Health* h = health();
+    if (!h) return;
+    h->died.add([this](Entity&) { checkDeath(); });
+    h->damaged.add([this](Health&, const Damage& d) {
+        particles::spawn(engine(), "blood",
+                         d.point == Vec3(0.0f) ? transform().position() + Vec3(0, 1.3f, 0) : d.point);
+    });
 }
 
 float PlayerController::currentHealth() const {

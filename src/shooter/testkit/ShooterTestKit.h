@@ -19,13 +19,15 @@
 #include "shooter/ShooterTypes.h"
 #include "shooter/vShooterMeleeInput.h"
 #include "shooter/vShooterWeapon.h"
+#include "vehicles/VehiclesTypes.h"
 
 namespace vb::testkit {
 
 inline std::vector<RegisterFn> shooterRegistrations() {
     // The combat types for the parts of the player that fighting brings (its controller, water).
-    return {registerRenderTypes,    registerPrefsTypes,    registerAnimationTypes, registerPhysicsTypes,
-            registerCharacterTypes, ::registerCombatTypes, registerShooterTypes};
+    return {registerRenderTypes,  registerPrefsTypes,     registerAnimationTypes,
+            registerPhysicsTypes, registerCharacterTypes, ::registerCombatTypes,
+            registerShooterTypes, ::registerVehiclesTypes};  // the player template boards vehicles
 }
 
 struct Range {

@@ -7,7 +7,10 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PreferenceSystem.h"
 #include "platform/testing/TestWorld.h"
+#include "population/CombatTypes.h"
+#include "shooter/ShooterTypes.h"
 #include "vehicles/AIContoller.h"
 #include "vehicles/DriveVehicle.h"
 #include "vehicles/VehiclesTypes.h"
@@ -15,7 +18,9 @@
 namespace vehiclekit {
 
 struct Yard {
-    vb::TestWorld world{{vb::registerAnimationTypes, registerVehiclesTypes}};
+    // The player template brings its hazards and its guns.
+    vb::TestWorld world{{vb::registerPrefsTypes, vb::registerAnimationTypes, registerVehiclesTypes,
+                         registerCombatTypes, registerShooterTypes}};
     DriveVehicle* drive = nullptr;
 
     Yard() {
