@@ -19,11 +19,14 @@ namespace {
 // answer the call, take the mission, go on after a result, get back into play.
 constexpr const char* kPressed[] = {"Continue", "Accept", "Yes", "Open World", "Retry", "Resume", "Pay Fee"};
 
+constexpr const char* kCompleted = "Mission Completed";
 constexpr double kSettle = 0.25;    // seconds the screen gets to answer a click
 constexpr float kTurnGain = 2.0f;   // window units of mouse per degree off course, each frame
 constexpr float kMaxTurn = 40.0f;   // window units a frame
 constexpr float kWalkCone = 40.0f;  // degrees off course within which it walks on
 constexpr float kFarFromTheSide = 3.0f;
+constexpr double kAskEvery = 1.0;  // seconds
+constexpr double kAskFor = 0.25;
 constexpr float kCloseToTheBody = 1.8f;
 constexpr float kAtTheDoor = 0.5f;      // metres from where it gets in
 constexpr float kSteerDeadband = 4.0f;  // degrees
@@ -66,7 +69,6 @@ void Autoplay::play(const Feed& feed) {
     if (controls_.clicking()) {
         controls_.finishClick(feed);
         settleUntil_ = now + kSettle;
-        if (doneAfterClick_) state_ = State::Done;
         return;
     }
     if (watchdog_.expired(now)) {
@@ -79,6 +81,16 @@ void Autoplay::play(const Feed& feed) {
     if (now < settleUntil_) return;
     Observation seen = Observation::look(engine_);
     controls_.screen(seen.screen);
+    if (completing_ && !seen.shows(kCompleted)) {
+        // The completed card has gone: the next mission is stored and its scene on the way.
+        completing_ = false;
+        ++goalsDone_;
+        stage(now, "mission completed (" + std::to_string(goalsDone_) + " done)");
+        if (goals_ > 0 && goalsDone_ >= goals_) {
+            state_ = State::Done;
+            return wait(feed);
+        }
+    }
     if (pressButton(seen, feed, now)) return;
     if (seen.minimapShown) {
         if (seen.driving) return drive(seen, feed, now);
@@ -95,14 +107,9 @@ bool Autoplay::pressButton(const Observation& seen, const Feed& feed, double now
         const SeenButton* button = seen.button(label);
         if (!button) continue;
         controls_.releaseAll(feed);
-        bool completed = std::string_view(label) == "Continue" && seen.shows("Mission Completed");
-        if (completed) {
-            ++goalsDone_;
-            log("Autoplay: mission completed (" + std::to_string(goalsDone_) + " done)");
-            doneAfterClick_ = goals_ > 0 && goalsDone_ >= goals_;
-        }
+        completing_ = completing_ || (std::string_view(label) == "Continue" && seen.shows(kCompleted));
         // Pressing the same button again and again is not getting anywhere.
-        if (label != lastPressed_ || completed) stage(now, std::string("pressing ") + label);
+        if (label != lastPressed_) stage(now, std::string("pressing ") + label);
         lastPressed_ = label;
         controls_.pressAt(button->centre, feed);
         return true;
@@ -149,9 +156,9 @@ void Autoplay::fetchVehicle(const Observation& seen, const Feed& feed, double no
         controls_.hold(SDLK_w, false, feed);
     else
         head(besideDoor_ ? car.doorBearing : aroundTheVehicle(car), feed);
-    bool asking = besideDoor_ && now >= nextGetIn_;
+    // Held for a few physics steps, then let go: a held key would also ask to get out once in.
+    bool asking = besideDoor_ && std::fmod(now, kAskEvery) < kAskFor;
     controls_.hold(SDLK_f, asking, feed);
-    if (asking) nextGetIn_ = now + 0.5;
 }
 
 float Autoplay::towardsOnRoads(const Observation& seen, const SeenMarker& target) {

@@ -55,8 +55,7 @@ private:
     Watchdog watchdog_;
     double settleUntil_ = 0.0;
     std::string lastPressed_;
-    bool doneAfterClick_ = false;
-    double nextGetIn_ = 0.0;
+    bool completing_ = false;  // "Continue" pressed on a completed mission's card
     bool besideDoor_ = false;
     // Driving: where the player was a moment ago, to tell a car that is stuck, and how long to back up.
     Vec3 lastPlace_{0.0f};
