@@ -8,6 +8,7 @@
 #include "platform/character/Health.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Ragdoll.h"
@@ -15,6 +16,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/traffic/PopulationSpawner.h"
 #include "population/FreeRoamingAI.h"
 #include "population/PedestrianCrowd.h"
 #include "population/PopulationTypes.h"
@@ -30,6 +32,7 @@ void registerForTest(Registry& r) {
     registerNavigationTypes(r);
     registerAnimationTypes(r);
     registerRenderTypes(r);
+    registerParticleTypes(r);
     registerCharacterTypes(r);
     registerVehiclesTypes(r);
     registerPopulationTypes(r);
@@ -253,4 +256,38 @@ TEST(PedestrianCrowd, DangerSendsThoseWithinItsRadiusRunning) {
     street.world.run(2.0f);
     EXPECT_GT(glm::length(near.transform().position() - blast), before + 4.0f);
     EXPECT_NEAR(near.agent->speed(), near.character->runSpeed, 0.05f);
+}
+
+// A car at 40 km/h through a pedestrian the spawner made: a ragdoll, the live count lowered once, and
+// the spawner free to make a replacement, which clearing the body away later does not undo.
+TEST(AICharacterControl, RunOverByACarAt40LowersTheCountOnceAndMakesRoomForAnother) {
+    Street street(400.0f);
+    auto& assets = street.world.engine().assets();
+    street.manager->humans = {assets.load<Template>("templates/pedestrians/pedestrian_casual.json")};
+    street.manager->maxHumans = 1;
+    auto& spawner = street.manager->entity().addComponent<PopulationSpawner>();
+    spawner.pedestrianSpawns = {Vec3(10, 0, 90)};
+    street.world.run(0.5f);
+    ASSERT_EQ(street.manager->currentHumans, 1);
+    auto pedestrians = street.world.engine().findAll<AICharacterControl>();
+    ASSERT_EQ(pedestrians.size(), 1u);
+    Entity& victim = pedestrians[0]->entity();
+    const Vec3 at = victim.transform().position();
+    Entity* car = instantiate(assets.load<Template>("templates/vehicles/sedan.json"), at + Vec3(0, 0.6f, -9),
+                              Quat(1, 0, 0, 0));
+    ASSERT_NE(car, nullptr);
+    car->getComponent<RigidBody>()->velocity(Vec3(0, 0, 40.0f / 3.6f));
+    street.world.run(1.5f);
+    EXPECT_EQ(victim.getComponent<AICharacterControl>(), nullptr);
+    EXPECT_GT(car->getComponent<RigidBody>()->velocity().z, 7.0f);  // a body, not a wall
+    Entity* body = street.deadBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->getComponentInChildren<Ragdoll>()->isRagdolled());
+    street.world.run(0.5f);  // the next spawn round
+    EXPECT_EQ(street.manager->currentHumans, 1);
+    EXPECT_EQ(street.world.engine().findAll<AICharacterControl>().size(), 1u);
+    street.world.run(6.0f);  // the dead one and its body are cleared away
+    EXPECT_EQ(street.deadBody(), nullptr);
+    EXPECT_EQ(street.manager->currentHumans, 1);
+    EXPECT_EQ(spawner.spawned(PopulationKind::Human), 1);
 }

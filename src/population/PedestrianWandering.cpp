@@ -25,25 +25,30 @@ constexpr NavigationAgent::Avoidance kAvoidance[] = {NavigationAgent::Avoidance:
                                                      NavigationAgent::Avoidance::None};
 constexpr float kStuckSeconds = 6.0f;  // this long without getting 1 m further: plan a new walk
 constexpr float kStuckDistance = 1.0f;
-constexpr float kCrossingReach = 8.0f;  // a crossing polygon belongs to the nearest crossing within this
+constexpr float kCrossingHalfWidth = 2.5f;
+constexpr float kCrossingEnds = 0.12f;  // share of a crossing's length at each end that is the corner
+constexpr int kPolygonsAhead = 8;
 constexpr float kFleeDistances[] = {25.0f, 15.0f, 8.0f};
 
 Vec3 flat(const Vec3& v) {
     return Vec3(v.x, 0.0f, v.z);
 }
 
-float distanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
-    Vec3 ab = flat(b - a);
-    float len2 = glm::dot(ab, ab);
-    float t = len2 > 0.0f ? std::clamp(glm::dot(flat(p - a), ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(flat(p - (a + ab * t)));
+// The crossing whose strip a crossing polygon's middle lies in, or -1 for the corner pieces near the
+// ends, which two crossings share.
+int crossingOf(const std::vector<Crossing>& crossings, const Vec3& middle) {
+    int best = -1;
+    float nearest = kCrossingHalfWidth;
+    for (size_t i = 0; i < crossings.size(); ++i) {
+        Vec3 ab = flat(crossings[i].b - crossings[i].a);
+        float len2 = glm::dot(ab, ab);
+        if (len2 <= 0.0f) continue;
+        float t = glm::dot(flat(middle - crossings[i].a), ab) / len2;
+        float d = glm::length(flat(middle - (crossings[i].a + ab * t)));
+        if (t > kCrossingEnds && t < 1.0f - kCrossingEnds && d < nearest) nearest = d, best = int(i);
+    }
+    return best;
 }
-
-int areaAt(const NavigationSystem& nav, const Vec3& p) {
-    NavMeshHit hit;
-    return nav.samplePosition(p, hit, 0.6f, kAllAreas) ? hit.mask : 0;
-}
-
 }  // namespace
 
 const std::vector<PedestrianWandering*>& PedestrianWandering::all() {
@@ -137,33 +142,61 @@ bool PedestrianWandering::checkWay() {
         if (mayCross(heldCrossing_)) release();
         return waitingAtCrossing();
     }
-    Vec3 heading = flat(a->velocity());
-    int crossing = -1;
-    // Far enough ahead that the next check still finds it before the first step onto the road.
-    float speed = glm::length(heading);
-    if (speed > 0.2f && crossingAhead(heading / speed * (0.8f + speed * period), crossing) &&
-        !mayCross(crossing)) {
-        hold(crossing);
-        return true;
+    // Far enough ahead that the next check still comes before the first step onto the road.
+    const float reach = 0.8f + a->speed() * period;
+    int on = -1, next = -1;
+    crossingsAhead(reach, on, next);
+    // Out on a crossing it goes on whatever the light; from the kerb, or from one crossing onto the
+    // next at a corner, it goes only when the light allows.
+    for (int c : {next, on >= 0 && atKerb(on) ? on : -1}) {
+        if (c >= 0 && !mayCross(c)) {
+            hold(c);
+            return true;
+        }
     }
     watchProgress(elapsed);
     return false;
 }
 
-bool PedestrianWandering::crossingAhead(const Vec3& ahead, int& crossing) const {
-    NavigationSystem* nav = NavigationSystem::current();
+// Along the path: the crossing it stands on, and the next one once a crossing is within reach (at a
+// corner, where two crossings meet, the path leads from one straight onto the other, which has the
+// opposite light).
+void PedestrianWandering::crossingsAhead(float reach, int& on, int& next) const {
     const TrafficNetwork* net = TrafficNetwork::find(engine());
-    if (!nav || !net || !net->lanesGraph()) return false;
-    const Vec3 at = transform().position();
-    const int onCrossing = 1 << kCrossingArea;
-    if (areaAt(*nav, at) == onCrossing || areaAt(*nav, at + ahead) != onCrossing) return false;
-    float best = kCrossingReach;
+    const NavigationAgent* a = agent.get();
+    if (!net || !net->lanesGraph() || !a) return;
     const auto& crossings = net->lanesGraph()->crossings;
-    for (size_t i = 0; i < crossings.size(); ++i) {
-        float d = distanceToSegment(at + ahead, crossings[i].a, crossings[i].b);
-        if (d < best) best = d, crossing = int(i);
+    const auto polygons = a->pathAhead(kPolygonsAhead);
+    if (polygons.empty()) return;
+    bool close = polygons[0].area == kCrossingArea;
+    if (close) on = crossingOf(crossings, polygons[0].middle);
+    for (size_t i = 1; i < polygons.size(); ++i) {
+        const NavigationAgent::PathPolygon& p = polygons[i];
+        if (p.area != kCrossingArea) {
+            if (close || p.distance > reach) return;
+            continue;
+        }
+        if (!close && p.distance > reach) return;
+        close = true;
+        int c = crossingOf(crossings, p.middle);
+        if (c >= 0 && c != on) {
+            next = c;
+            return;
+        }
     }
-    return crossing >= 0;
+}
+
+// Standing on the end of a crossing, still on the kerb side, and not heading back to the sidewalk.
+bool PedestrianWandering::atKerb(int crossing) const {
+    const TrafficNetwork* net = TrafficNetwork::find(engine());
+    const NavigationAgent* a = agent.get();
+    if (!net || !net->lanesGraph() || !a) return false;
+    const Crossing& c = net->lanesGraph()->crossings[size_t(crossing)];
+    const Vec3 at = transform().position(), ab = flat(c.b - c.a);
+    float t = glm::dot(flat(at - c.a), ab) / std::max(glm::dot(ab, ab), 1e-4f);
+    bool end = t < kCrossingEnds || t > 1.0f - kCrossingEnds;
+    Vec3 heading = flat(a->desiredVelocity());
+    return end && (glm::length(heading) < 0.1f || glm::dot(heading, flat((c.a + c.b) * 0.5f - at)) > 0.0f);
 }
 
 bool PedestrianWandering::mayCross(int crossing) const {

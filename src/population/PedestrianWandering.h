@@ -52,15 +52,16 @@ protected:
 
 private:
     void computeBounds();
-    bool crossingAhead(const vb::Vec3& heading, int& crossing) const;
+    void crossingsAhead(float reach, int& on, int& next) const;
     bool mayCross(int crossing) const;
+    bool atKerb(int crossing) const;
     void hold(int crossing);
     void release();
     void watchProgress(float elapsed);
 
     PedestrianDetail detail_ = PedestrianDetail::Near;
     float checkTimer_ = 0.0f;
-    int heldCrossing_ = -1;
+    int heldCrossing_ = -1;  // waiting for its light
     float heldSpeed_ = 0.0f;
     vb::Vec3 progressAnchor_{0.0f};
     float stuckFor_ = 0.0f;

@@ -3,7 +3,6 @@
 #include "platform/core/Registry.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/particles/ParticleTypes.h"
-#include "shooter/OnScreenButton.h"
 #include "shooter/WeaponLoadout.h"
 #include "shooter/vShooterMeleeInput.h"
 #include "shooter/vShooterWeapon.h"
@@ -15,5 +14,4 @@ void registerShooterTypes(vb::Registry& registry) {
     registry.add<vShooterWeapon>();
     registry.add<vShooterMeleeInput>();
     registry.add<WeaponLoadout>();
-    registry.add<OnScreenButton>();
 }

@@ -4,6 +4,7 @@
 #include "platform/character/Inventory.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/prefs/PreferenceSystem.h"
 #include "platform/scene/SceneBuilder.h"
 #include "shooter/vShooterWeapon.h"
 #include "state/GameConfiguration.h"
@@ -32,7 +33,9 @@ void WeaponLoadout::onFirstRun() {
         if (auto* shooter = gun->getComponent<vShooterWeapon>()) shooter->root = Ref<Entity>(&entity());
         inventory->add(w.id, *gun);
     }
-    const int selected = GameConfiguration::GetIntegerGameKeyValue(PrefKeys::SelectedWeapon);
+    // An engine without a store (a tool, a bare test world) plays with the first weapon.
+    const bool stored = engine().system<PreferenceSystem>() != nullptr;
+    const int selected = stored ? GameConfiguration::GetIntegerGameKeyValue(PrefKeys::SelectedWeapon) : 0;
     const LoadoutWeapon* pick = &weapons.front();
     bool found = false;
     for (const LoadoutWeapon& w : weapons)
@@ -41,7 +44,7 @@ void WeaponLoadout::onFirstRun() {
             found = true;
         }
     // A player who never opened the store has no stored choice and starts with the first weapon.
-    if (!found && GameConfiguration::HasKey(PrefKeys::SelectedWeapon))
+    if (!found && stored && GameConfiguration::HasKey(PrefKeys::SelectedWeapon))
         log("WeaponLoadout: no weapon has the stored index " + std::to_string(selected) + "; taking " +
             pick->id);
     if (inventory->equip(pick->id)) equipped_ = pick->id;

@@ -57,7 +57,6 @@ void vShooterMeleeInput::describe(TypeInfo<vShooterMeleeInput>& t) {
 void vShooterMeleeInput::onFirstRun() {
     shooterManager = Ref<ShooterManager>(getComponent<ShooterManager>());
     AnimationController* a = animator();
-    body_ = Ref<Entity>(a ? &a->entity() : nullptr);
     if (HumanoidRig* rig = entity().getComponentInChildren<HumanoidRig>()) {
         leftHand = Ref<Entity>(rig->bone(HumanBone::LeftHand));
         rightHand = Ref<Entity>(rig->bone(HumanBone::RightHand));
@@ -86,6 +85,8 @@ void vShooterMeleeInput::report(nlohmann::json& j) const {
     j["clipSize"] = w->clipSize;
     j["reserve"] = shooterManager->reserve(w->ammoID);
     j["shots"] = w->shotsFired();
+    j["hits"] = w->hits();
+    j["kills"] = w->kills();
     j["aimPosition"] = {aimPosition.x, aimPosition.y, aimPosition.z};
     j["muzzleAimError"] = muzzleAimError();
 }
@@ -117,9 +118,10 @@ MeleeManager* vShooterMeleeInput::melee() const {
 }
 
 AimCanvas* vShooterMeleeInput::aimCanvas() {
-    if (!controlAimCanvas && !canvasLooked_) {
+    // Looked up once: searching a whole city every frame for a canvas that is not there costs.
+    if (!canvasLooked_) {
         controlAimCanvas = Ref<AimCanvas>(engine().findFirst<AimCanvas>());
-        canvasLooked_ = bool(controlAimCanvas);
+        canvasLooked_ = true;
     }
     return controlAimCanvas.get();
 }
@@ -173,10 +175,7 @@ void vShooterMeleeInput::CameraInput() {
 void vShooterMeleeInput::InputHandle() {
     CharacterLocomotion* loco = locomotion();
     if (!loco) return;
-    if (!(isAiming || isReloading)) {
-        ActionInput();
-        BlockingInput();
-    }
+    if (!(isAiming || isReloading)) ActionInput();  // fists only while the gun is not up
     if (meleeAttacking()) {
         loco->move(Vec3(0.0f));
     } else {
@@ -198,7 +197,6 @@ void vShooterMeleeInput::InputHandle() {
     if (pressed(shotInput, "Attack")) shotPressed_ = true;
 }
 
-// Blocking belongs to bare hands: a gun in hand leaves nothing to block with.
 // Each action answers to its own binding and to the control of the same purpose in the game's
 // input file, so on-screen buttons of either naming work.
 bool vShooterMeleeInput::held(const InputBinding& own, std::string_view named) const {
@@ -207,10 +205,6 @@ bool vShooterMeleeInput::held(const InputBinding& own, std::string_view named) c
 
 bool vShooterMeleeInput::pressed(const InputBinding& own, std::string_view named) const {
     return own.wentDown() || bindings().wentDown(named, Input::current());
-}
-
-void vShooterMeleeInput::BlockingInput() {
-    if (weapon()) return;
 }
 
 void vShooterMeleeInput::ExitGameInput() {
@@ -384,7 +378,7 @@ void vShooterMeleeInput::updateRightWeight(const vShooterWeapon& w) {
     rightRotationWeight = approach(rightRotationWeight, firing ? 0.0f : aimWeight, Time::deltaTime() * 10.0f);
 }
 
-void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoothed, bool scopeNeedsCanvas) {
+void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoothed) {
     vShooterWeapon& w = *weapon();
     Entity* ref = w.aimReference ? w.aimReference.get() : (w.muzzle ? w.muzzle.get() : &w.entity());
     const Vec3 d = armAimPoint() - from;
@@ -401,8 +395,7 @@ void vShooterMeleeInput::alignBone(Transform& bone, const Vec3& from, Quat& smoo
     Transform* cam = scope ? &c->scopeCam()->transform() : mainCamera();
     Vec3 muzzleAt = w.muzzle ? w.muzzle->transform().position() : w.transform().position();
     float off = cam ? math::angle(aimPosition - muzzleAt, cam->forward()) : 0.0f;
-    const bool scopeException = scope && (!scopeNeedsCanvas || c);
-    if (off <= shooterManager->maxHandAngle || scopeException)
+    if (off <= shooterManager->maxHandAngle || scope)
         smoothed = math::slerp(
             smoothed, target, std::clamp(shooterManager->smoothHandRotation * Time::deltaTime(), 0.0f, 1.0f));
     if (!std::isnan(smoothed.x) && !std::isnan(smoothed.y) && !std::isnan(smoothed.z) &&
@@ -426,7 +419,7 @@ void vShooterMeleeInput::RotateRightArm() {
     if (shooterManager->aimHoldDistance > 0.0f)
         holdRightHand(*w, *arm);
     else
-        alignBone(arm->transform(), arm->transform().position(), upperArmRotation, false);
+        alignBone(arm->transform(), arm->transform().position(), upperArmRotation);
 }
 
 void vShooterMeleeInput::holdRightHand(const vShooterWeapon& w, Entity& arm) {
@@ -462,7 +455,7 @@ void vShooterMeleeInput::RotateRightHand() {
     }
     if (!w->alignRightUpperArmToAim) updateRightWeight(*w);
     Entity* ref = w->aimReference ? w->aimReference.get() : &w->entity();
-    alignBone(hand->transform(), ref->transform().position(), handRotation, true);
+    alignBone(hand->transform(), ref->transform().position(), handRotation);
     wasAligned_ = true;
     w->SetScopeLookTarget(armAimPoint());
 }

@@ -60,7 +60,6 @@ public:
 
     // Input steps, each frame.
     void InputHandle() override;
-    void BlockingInput();
     void ExitGameInput();
     void AimInput();
     void ShotInput();
@@ -104,8 +103,8 @@ private:
     bool held(const vb::InputBinding& own, std::string_view named) const;
     bool pressed(const vb::InputBinding& own, std::string_view named) const;
     // Turns a bone so the weapon's aim reference points from `from` at the aim point (raised by the
-    // recoil while firing), eased and kept while the aim strays past the hand's limit.
-    void alignBone(vb::Transform& bone, const vb::Vec3& from, vb::Quat& smoothed, bool scopeNeedsCanvas);
+    // recoil while firing), eased, and kept while the aim strays past the hand's limit outside the scope.
+    void alignBone(vb::Transform& bone, const vb::Vec3& from, vb::Quat& smoothed);
     void updateRightWeight(const vShooterWeapon& w);
     vb::Vec3 recoilRaised(const vShooterWeapon& w, const vb::Vec3& d) const;
     // Bends the right arm so the hand holds the gun in front of the chest on the aim line.
@@ -113,7 +112,6 @@ private:
     void poseUpdated(vb::AnimationController&);
     void report(nlohmann::json& j) const;
 
-    vb::Ref<vb::Entity> body_;
     bool canvasLooked_ = false;
     bool shotPressed_ = false;  // a press seen by the frame's input, kept for the next aim update
     bool wasAligned_ = false;

@@ -80,10 +80,9 @@ TEST(vShooterMeleeInput, TheTriggersAndTheOnScreenButtonsAimAndFireLikeTheMouse)
         return Press(
             [n](Input& in, bool on) { on ? in.virtualInput().press(n) : in.virtualInput().release(n); });
     };
-    for (const Device& d :
-         {Device{"gamepad", axis("LT"), axis("RT"), pad("LB")},
-          Device{"on-screen", screen("LT"), screen("RT"), screen("LB")},
-          Device{"on-screen by purpose", screen("Aim"), screen("Attack"), screen("Reload")}}) {
+    for (const Device& d : {Device{"gamepad", axis("LT"), axis("RT"), pad("LB")},
+                            Device{"on-screen", screen("LT"), screen("RT"), screen("LB")},
+                            Device{"on-screen attack", screen("LT"), screen("Attack"), screen("LB")}}) {
         SCOPED_TRACE(d.name);
         Range r;
         r.lookLevel();
@@ -243,5 +242,53 @@ TEST(vShooterMeleeInput, BetweenShotsTheGunKicksUpByItsRecoilAndAnEmptyGunStaysO
         EXPECT_NEAR(r.input->muzzleAimError(), c.errorWhileFiring, 1.0f);
         r.world.run(1.5f);  // the shot is over: back onto the aim
         EXPECT_LT(r.input->muzzleAimError(), 1.0f);
+    }
+}
+
+TEST(vShooterMeleeInput, WithNothingOnTheRayTheAimIsAHundredMetresAheadOfTheCamera) {
+    Range r;
+    r.look(0.0f, 300.0f);  // up into the empty sky
+    r.aim(true);
+    r.world.run(0.5f);
+    const Transform& cam = r.world.engine().findWithTag("MainCamera")->transform();
+    EXPECT_LT(glm::length(r.input->aimPosition - (cam.position() + cam.forward() * 100.0f)), 0.01f);
+}
+
+TEST(HeadTracker, TheHeadFollowsTheCameraUpToItsLimit) {
+    Range r;
+    HeadTracker& head = *r.player->getComponent<HeadTracker>();
+    struct Case {
+        float dx;  // mouse pixels: 0.2 degrees each
+        float expectYaw;
+    };
+    for (Case c : {Case{100.0f, 20.0f}, Case{400.0f, 60.0f}}) {  // 20 degrees; 80 clamps at the limit
+        SCOPED_TRACE(c.dx);
+        r.look(c.dx, 0.0f);
+        r.world.run(1.0f);
+        EXPECT_NEAR(head.lookAngles().x, c.expectYaw, 2.0f);
+        r.look(-c.dx, 0.0f);
+        r.world.run(1.0f);
+    }
+}
+
+TEST(vShooterMeleeInput, PastTheHandsAngleLimitTheHandKeepsItsLastAim) {
+    struct Case {
+        float maxHandAngle;
+        bool follows;
+    };
+    for (Case c : {Case{60.0f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.maxHandAngle);
+        Range r;
+        r.lookLevel();
+        r.aim(true);
+        r.world.run(1.0f);
+        ASSERT_LT(r.input->muzzleAimError(), 2.0f);
+        r.manager->maxHandAngle = c.maxHandAngle;
+        r.look(50.0f, 0.0f);  // 10 degrees to the right
+        r.world.run(0.5f);
+        if (c.follows)
+            EXPECT_LT(r.input->muzzleAimError(), 2.0f);
+        else
+            EXPECT_GT(r.input->muzzleAimError(), 5.0f);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/character/CharacterLocomotion.h"
+#include "platform/character/Health.h"
 #include "platform/character/Projectile.h"
 #include "platform/core/Layers.h"
 #include "platform/core/TypeInfo.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/SceneBuilder.h"
+#include "population/PedestrianCrowd.h"
 
 using namespace vb;
 
@@ -86,6 +88,7 @@ void vShooterWeapon::describe(TypeInfo<vShooterWeapon>& t) {
         .field("ignoreTags", &vShooterWeapon::ignoreTags)
         .field("hitLayer", &vShooterWeapon::hitLayer)
         .field("root", &vShooterWeapon::root)
+        .field("dangerRadius", &vShooterWeapon::dangerRadius)
         .method("OnEquip", &vShooterWeapon::EquipMessage)
         .method("OnUnequip", &vShooterWeapon::UnequipMessage)
         .method("StartEmitters", &vShooterWeapon::StartEmitters)
@@ -124,6 +127,16 @@ std::string vShooterWeapon::weaponName() const {
     return name;
 }
 
+void vShooterWeapon::countHit(const RaycastHit& h) {
+    Health* target = h.entity() ? h.entity()->getComponentInParent<Health>() : nullptr;
+    if (!target) return;
+    ++hits_;
+    if (!target->isDead()) return;
+    for (const Ref<Health>& k : killed_)
+        if (k.get() == target) return;  // a body already down
+    killed_.push_back(Ref<Health>(target));
+}
+
 void vShooterWeapon::ShootEffect(Entity* by) {
     Entity* m = muzzle.get();
     const Transform& from = m ? m->transform() : transform();
@@ -157,7 +170,9 @@ void vShooterWeapon::HandleShotEffet(const Vec3& aimPosition) {
     StartEmitters();
     if (Entity* hidden = projectileToHide.get()) hidden->setActive(false);
     const Vec3 from = muzzle ? muzzle->transform().position() : transform().position();
-    const Vec3 dir = aimPosition - from;
+    PedestrianCrowd::raiseDanger(from, dangerRadius);
+    Vec3 dir = aimPosition - from;
+    if (glm::length(dir) < 1e-4f) dir = muzzle ? muzzle->transform().forward() : transform().forward();
     if (projectilesPerShot > 1) {
         for (int i = 0; i < projectilesPerShot; ++i)
             spawnBullet(from, Dispersion(dir, DropOffEnd, dispersion), maxDamage / projectilesPerShot,
@@ -172,7 +187,11 @@ void vShooterWeapon::spawnBullet(const Vec3& at, const Vec3& dir, int maxDmg, in
     Entity* bullet = instantiate(projectile, at, math::lookRotation(glm::normalize(dir)));
     if (!bullet) return;
     if (auto* p = bullet->getComponent<Projectile>()) {
-        p->hit.add([](Projectile& shot, const RaycastHit& h) { impact(shot, h); });
+        Ref<vShooterWeapon> gun(this);
+        p->hit.add([gun](Projectile& shot, const RaycastHit& h) {
+            impact(shot, h);
+            if (vShooterWeapon* w = gun.get()) w->countHit(h);
+        });
         p->shooter = root ? root : Ref<Entity>(&entity());
         p->ignoreTags = ignoreTags;
         p->hitLayers = uint32_t(hitLayer);

@@ -9,10 +9,12 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/character/Health.h"
 #include "platform/character/ShooterWeapon.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/particles/ParticleEmitter.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Template.h"
@@ -60,6 +62,7 @@ public:
     int hitLayer = ~((1 << 2) | (1 << 8) | (1 << 14));  // all but ignore-raycast, the player, bullets
     vb::Ref<vb::Entity> root;
     Item* item = nullptr;
+    float dangerRadius = 30.0f;  // pedestrians this close to a shot run from it
 
     int ammoCount() const override;
     void AddAmmo(int value) override;
@@ -81,6 +84,8 @@ public:
 
     bool lightIsOn() const;
     int shotsFired() const { return shotsFired_; }
+    int hits() const { return hits_; }  // bullets that struck something with hit points
+    int kills() const { return int(killed_.size()); }
 
     void onCreate() override;
     void onDestroy() override;
@@ -94,9 +99,12 @@ protected:
 private:
     void spawnBullet(const vb::Vec3& at, const vb::Vec3& dir, int maxDmg, int minDmg);
     void playOnce(const vb::Asset<vb::AudioClip>& clip);
+    void countHit(const vb::RaycastHit& h);
     void EquipMessage() { OnEquip(nullptr); }
     void UnequipMessage() { OnUnequip(nullptr); }
 
     int shotsFired_ = 0;
     int bulletsSpawned_ = 0;
+    int hits_ = 0;
+    std::vector<vb::Ref<vb::Health>> killed_;
 };

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/character/Projectile.h"
+#include "population/PedestrianWandering.h"
 #include "shooter/testkit/ShooterTestKit.h"
 
 using namespace vb;
 using namespace vb::testkit;
 
 namespace {
+// A bystander that only notes what it ran from.
+struct Bystander : PedestrianWandering {
+    std::vector<Vec3> fledFrom;
+    void Flee(const Vec3& from) override { fledFrom.push_back(from); }
+};
+
 std::vector<Projectile*> bullets(TestWorld& w) {
     return w.engine().findAll<Projectile>();
 }
@@ -162,4 +169,17 @@ TEST(vShooterWeapon, ItsNameIsTheEntitysWithoutTheCopyMark) {
     Range r;
     r.gun()->entity().name("Pistol(Clone)");
     EXPECT_EQ(r.gun()->weaponName(), "Pistol");
+}
+
+TEST(vShooterWeapon, EveryShotSendsThePedestriansNearItRunning) {
+    Range r;
+    vShooterWeapon& gun = *r.gun();
+    Bystander& near = r.world.create("Near").addComponent<Bystander>();
+    near.transform().position(Vec3(8.0f, 0.0f, 20.0f));
+    Bystander& far = r.world.create("Far").addComponent<Bystander>();
+    far.transform().position(Vec3(0.0f, 0.0f, gun.dangerRadius + 5.0f));
+    gun.ShootEffect(kAhead, nullptr);
+    ASSERT_EQ(near.fledFrom.size(), 1u);
+    EXPECT_LT(glm::length(near.fledFrom[0] - gun.muzzle->transform().position()), 1e-4f);
+    EXPECT_TRUE(far.fledFrom.empty());
 }

@@ -9,7 +9,9 @@
 namespace vb {
 
 void OnFootTouchControls::describe(TypeInfo<OnFootTouchControls>& t) {
-    t.field("controls", &OnFootTouchControls::controls).field("player", &OnFootTouchControls::player);
+    t.field("controls", &OnFootTouchControls::controls)
+        .field("drivingControls", &OnFootTouchControls::drivingControls)
+        .field("player", &OnFootTouchControls::player);
 }
 
 CharacterInput* OnFootTouchControls::playerInput() const {
@@ -24,11 +26,18 @@ bool OnFootTouchControls::shouldShow() const {
     return p && p->isActiveAndEnabled() && !p->lockInput;
 }
 
+bool OnFootTouchControls::driving() const {
+    CharacterInput* p = playerInput();
+    CharacterLocomotion* walk = p ? p->locomotion() : nullptr;
+    return p && p->lockInput && walk && !walk->enabled();
+}
+
 void OnFootTouchControls::refresh() {
-    Entity* branch = controls.get();
-    if (!branch) return;
-    bool show = shouldShow();
-    if (branch->activeSelf() != show) branch->setActive(show);
+    auto show = [](Entity* branch, bool on) {
+        if (branch && branch->activeSelf() != on) branch->setActive(on);
+    };
+    show(controls.get(), shouldShow());
+    show(drivingControls.get(), Input::current().touchMode() && driving());
 }
 
 }  // namespace vb

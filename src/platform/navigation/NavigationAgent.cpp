@@ -19,6 +19,7 @@ constexpr float kTeleportDistance = 1e-3f;  // the entity moved by someone else
 constexpr float kFollowLimit = 1.0f;        // further than this and a follower warps instead
 constexpr float kMinBrakeSpeed = 0.2f;
 constexpr int kMaxRemainingCorners = 256;
+constexpr int kMaxPlannedPolys = 255;  // the crowd's corridors hold fewer than 256
 
 bool targetPending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -162,6 +163,9 @@ void NavigationAgent::beforeCrowdUpdate() {
 void NavigationAgent::afterCrowdUpdate(float dt) {
     const dtCrowdAgent* ag = crowdAgent();
     if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+        finishPath();
     remainingFrame_ = -1;
     const Vec3 ground = toVec(ag->npos);
     if (updatePosition_) {
@@ -239,6 +243,31 @@ void NavigationAgent::requestPath() {
     nav->crowd()->requestMoveTarget(crowdIndex_, ref, &nearest.x);
 }
 
+// The crowd plans a long path a little each update, shared by every agent waiting in its queue; with
+// many agents walking across the city that queue starves them for seconds. Past its quick first try,
+// the rest is planned here at once.
+void NavigationAgent::finishPath() {
+    NavigationSystem* nav = system();
+    dtCrowdAgent* ag = editableAgent();
+    const dtQueryFilter* filter = nav->crowd()->getFilter(ag->params.queryFilterType);
+    dtNavMeshQuery& query = nav->navMesh()->query();
+    dtPolyRef path[kMaxPlannedPolys];
+    int count = 0;
+    query.findPath(ag->corridor.getFirstPoly(), ag->targetRef, ag->npos, ag->targetPos, filter, path, &count,
+                   kMaxPlannedPolys);
+    if (count == 0) return;  // the crowd's own planning carries on
+    float target[3];
+    dtVcopy(target, ag->targetPos);
+    if (path[count - 1] != ag->targetRef)
+        query.closestPointOnPoly(path[count - 1], ag->targetPos, target, nullptr);
+    ag->corridor.setCorridor(target, path, count);
+    ag->boundary.reset();
+    ag->partial = false;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0.0f;
+}
+
 void NavigationAgent::resetPath() {
     hasDestination_ = false;
     arrived_ = false;
@@ -265,6 +294,30 @@ bool NavigationAgent::hasPath() const {
 
 bool NavigationAgent::isPathPartial() const {
     return hasDestination_ && !pathPending() && partial_;
+}
+
+std::vector<NavigationAgent::PathPolygon> NavigationAgent::pathAhead(int count) const {
+    std::vector<PathPolygon> out;
+    const dtCrowdAgent* ag = crowdAgent();
+    if (!ag) return out;
+    const dtNavMesh& mesh = system()->navMesh()->detour();
+    dtNavMeshQuery& query = system()->navMesh()->query();
+    const int n = std::min(count, ag->corridor.getPathCount());
+    for (int i = 0; i < n; ++i) {
+        const dtPolyRef ref = ag->corridor.getPath()[i];
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly)) || poly->vertCount == 0) break;
+        PathPolygon p;
+        p.area = poly->getArea();
+        for (int v = 0; v < poly->vertCount; ++v) p.middle += toVec(&tile->verts[poly->verts[v] * 3]);
+        p.middle /= float(poly->vertCount);
+        Vec3 nearest = toVec(ag->npos);
+        query.closestPointOnPoly(ref, ag->npos, &nearest.x, nullptr);
+        p.distance = glm::length(nearest - toVec(ag->npos));
+        out.push_back(p);
+    }
+    return out;
 }
 
 Vec3 NavigationAgent::desiredVelocity() const {

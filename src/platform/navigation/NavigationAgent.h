@@ -4,6 +4,7 @@
 // (unless switched off) moves the entity's position and turns it along its velocity. With position
 // updates off the agent follows the entity instead, so a motor can move the body.
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -34,6 +35,14 @@ public:
     // Along the path to its end; while a new path is pending, the distance left on the old one.
     float remainingDistance() const;
     bool isOnNavMesh() const;
+    // The polygons the path runs through next, the one the agent stands on first, at most `count`:
+    // each one's area, middle and how far its nearest point is from the agent.
+    struct PathPolygon {
+        int area = 0;
+        Vec3 middle{0.0f};
+        float distance = 0.0f;
+    };
+    std::vector<PathPolygon> pathAhead(int count) const;
 
     float speed() const { return speed_; }
     void speed(float v);
@@ -73,6 +82,7 @@ private:
     dtCrowdAgent* editableAgent() const;
     void applyParameters();
     void requestPath();
+    void finishPath();
     float distanceToPathEnd(bool& nearEnd) const;
 
     // Called by the navigation service around each crowd update.

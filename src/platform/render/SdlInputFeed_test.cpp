@@ -153,3 +153,31 @@ TEST(SdlInputFeed, LosingFocusLiftsEveryFingerAndAReusedIdStartsAfresh) {
     EXPECT_EQ(f.input.touches()[0].phase, TouchPhase::Began);
     EXPECT_EQ(f.input.touches()[0].fingerId, 0);
 }
+
+TEST(SdlInputFeed, AControllerPluggedInMidRunIsReadAndPullingItOutLetsGo) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    Feed f;
+    // A virtual device stands in for a pad being plugged in: SDL announces it like a real one.
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    auto pump = [&] {
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PollEvent(&e)) f.send(e);
+        f.world.step();
+    };
+    pump();
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr) << "the feed opened the new controller";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    pump();
+    EXPECT_TRUE(f.input.gamepadButton("A"));
+
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    pump();
+    EXPECT_FALSE(f.input.gamepadButton("A"));  // pulled out while held: let go, not stuck down
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -24,10 +24,9 @@
 namespace vb::testkit {
 
 inline std::vector<RegisterFn> shooterRegistrations() {
-    // The combat types for the parts of the player that fighting brings (its controller, water).
-    return {registerRenderTypes,  registerPrefsTypes,     registerAnimationTypes,
-            registerPhysicsTypes, registerCharacterTypes, ::registerCombatTypes,
-            registerShooterTypes, ::registerVehiclesTypes};  // the player template boards vehicles
+    // The combat and vehicle types for the player's own parts (its controller, water, driving).
+    return {registerRenderTypes,    registerPrefsTypes,    registerAnimationTypes,  registerPhysicsTypes,
+            registerCharacterTypes, ::registerCombatTypes, ::registerVehiclesTypes, registerShooterTypes};
 }
 
 struct Range {
