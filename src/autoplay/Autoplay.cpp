@@ -20,10 +20,12 @@ namespace {
 constexpr const char* kPressed[] = {"Continue", "Accept", "Yes", "Open World", "Retry", "Resume", "Pay Fee"};
 
 constexpr const char* kCompleted = "Mission Completed";
-constexpr double kSettle = 0.25;    // seconds the screen gets to answer a click
-constexpr float kTurnGain = 2.0f;   // window units of mouse per degree off course, each frame
-constexpr float kMaxTurn = 40.0f;   // window units a frame
-constexpr float kWalkCone = 40.0f;  // degrees off course within which it walks on
+constexpr double kSettle = 0.25;           // seconds the screen gets to answer a click
+constexpr float kTurnGain = 2.0f;          // window units of mouse per degree off course, each frame
+constexpr float kMaxTurn = 40.0f;          // window units a frame
+constexpr float kWalkCone = 40.0f;         // degrees off course within which it walks on
+constexpr float kStrikingDistance = 1.6f;  // metres
+constexpr double kStrikeEvery = 0.4;       // seconds
 constexpr float kFarFromTheSide = 3.0f;
 constexpr double kAskEvery = 1.0;  // seconds
 constexpr double kAskFor = 0.25;
@@ -95,6 +97,7 @@ void Autoplay::play(const Feed& feed) {
     if (seen.minimapShown) {
         if (seen.driving) return drive(seen, feed, now);
         if (auto call = seen.marker(MinimapIcon::Circle)) return walkTo(*call, "the call point", feed, now);
+        if (auto enemy = seen.marker(MinimapIcon::Triangle)) return fight(*enemy, feed, now);
         // A vehicle mission's zones are for driving into: first a vehicle.
         if (seen.marker(MinimapIcon::Diamond) || seen.marker(MinimapIcon::Square))
             return fetchVehicle(seen, feed, now);
@@ -131,6 +134,22 @@ void Autoplay::walkTo(const SeenMarker& target, const std::string& what, const F
 void Autoplay::head(float bearing, const Feed& feed) {
     controls_.turn(std::clamp(bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
     controls_.hold(SDLK_w, std::abs(bearing) < kWalkCone, feed);
+}
+
+void Autoplay::fight(const SeenMarker& enemy, const Feed& feed, double now) {
+    if (watchdog_.stage().rfind("fighting", 0) != 0) {
+        stage(now, "fighting a gangster " + metres(enemy.metres) + " away");
+        watchdog_.progress(now, "fighting");
+    }
+    watchdog_.distance(now, enemy.metres);
+    if (enemy.metres > kStrikingDistance) {
+        controls_.leftButton(false, feed);
+        return head(enemy.bearing, feed);
+    }
+    // Close enough: face him and strike, a blow every few frames.
+    controls_.hold(SDLK_w, false, feed);
+    controls_.turn(std::clamp(enemy.bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
+    controls_.leftButton(std::fmod(now, kStrikeEvery) < kStrikeEvery / 2, feed);
 }
 
 void Autoplay::fetchVehicle(const Observation& seen, const Feed& feed, double now) {

@@ -41,6 +41,7 @@ private:
     void walkTo(const SeenMarker& target, const std::string& what, const Feed& feed, double now);
     void head(float bearing, const Feed& feed);  // turns the view towards a bearing and walks if near it
     void fetchVehicle(const Observation& seen, const Feed& feed, double now);
+    void fight(const SeenMarker& enemy, const Feed& feed, double now);
     void drive(const Observation& seen, const Feed& feed, double now);
     float towardsOnRoads(const Observation& seen, const SeenMarker& target);
     void wait(const Feed& feed);
