@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/character/Projectile.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicles/BikeComponents.h"
 #include "vehicles/testkit/VehicleYard.h"
@@ -72,6 +73,24 @@ TEST(CarComponents, AMissileLeavesAtSpeedWithTheTanksDamage) {
     EXPECT_NEAR(glm::length(shots[0]->getComponent<RigidBody>()->velocity()), 30.0f, 0.5f);
     EXPECT_EQ(shots[0]->minDamage, 50.0f);
     EXPECT_EQ(shots[0]->maxDamage, 200.0f);
+}
+
+// Where it lands the blast throws what stands there.
+TEST(CarComponents, AMissileBlastThrowsWhatItHits) {
+    Yard y;
+    auto& tank = *y.vehicle("Tank").getComponent<CarComponents>();
+    Transform& muzzle = tank.MissileFirePoint->transform();
+    Entity& crate = y.world.create("Crate");
+    crate.transform().position(muzzle.position() + muzzle.forward() * 12.0f);
+    crate.addComponent<BoxCollider>().size(Vec3(2, 2, 2));
+    auto& body = crate.addComponent<RigidBody>();
+    body.mass(200.0f);
+    body.useGravity(false);
+    y.world.step();
+    tank.LaunchMissile();
+    y.world.run(1.0f);
+    EXPECT_EQ(missiles(y), 0);  // its flight ended there
+    EXPECT_GT(glm::dot(body.velocity(), muzzle.forward()), 1.0f);
 }
 
 TEST(CarComponents, GettingOffWithoutADriverOnlyClearsTheDrivingFlag) {

@@ -4,7 +4,6 @@
 // throws the AI driver out, seats the character, swaps the on-foot camera for the chase camera and
 // hands the vehicle to the player; asking to get out reverses it and leaves the vehicle standing with
 // its engine running. Every phase waits for the character's animation to play through, not a clock.
-#include <string>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"

@@ -6,11 +6,17 @@
 #include "vehicles/AIContoller.h"
 #include "vehicles/BikeComponents.h"
 #include "vehicles/CarComponents.h"
+#include "vehicles/CommonOnScreenControl.h"
 #include "vehicles/DriveVehicle.h"
+#include "vehicles/FollowTargetCamera.h"
+#include "vehicles/GameUI.h"
 #include "vehicles/HeliInputJoystick.h"
 #include "vehicles/HeliRotorController.h"
 #include "vehicles/HelicopterController.h"
+#include "vehicles/HelicopterJoystick.h"
 #include "vehicles/MissileBlast.h"
+#include "vehicles/VehicleControlButton.h"
+#include "vehicles/VehicleSettings.h"
 
 void registerVehiclesTypes(vb::Registry& registry) {
     vb::registerTrafficTypes(registry);
@@ -38,4 +44,14 @@ void registerVehiclesTypes(vb::Registry& registry) {
     registry.add<Tarnwick::HeliRotorController>();
     registry.add<Tarnwick::HeliInputJoystick>();
     registry.add<MissileBlast>();
+    registry.enumeration<Tarnwick::ControlMovementDirection>(
+        "ControlMovementDirection", {{"Horizontal", 1}, {"Vertical", 2}, {"Both", 3}});
+    registry.add<Tarnwick::HelicopterJoystick>();
+    registry.add<CommonOnScreenControl>();
+    registry.enumeration<VehicleControlButton::HubPress>(
+        "HubPress", {{"None", 0}, {"GetIn", 1}, {"GetOut", 2}, {"ThrottleUp", 3}, {"ThrottleDown", 4}});
+    registry.add<VehicleControlButton>();
+    registry.add<GameUI>();
+    registry.add<VehicleSettings>();
+    registry.add<FollowTargetCamera>();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The open-world loop on the real binary, played by touches: the HUD clock runs with game time and
 # stands while the game is paused; the menu's music button stops and restarts the music; with the
-# sound switch off the city's effects play unheard. Each run's report holds the HUD and audio blocks.
+# sound switch off the city's effects play unheard; on the passenger run the player drives the van up
+# to the agent, who gets in. Each run's report holds the HUD, audio and delivery blocks.
 set -u
 velbrook=$1
 work=$(mktemp -d)
@@ -42,4 +43,11 @@ run "$work/f" Gameplay 60 "$work/none.jsonl" "$work/quiet.json"
 [ "$(field "$work/quiet.json" "r['audio']['effects']['playing'] > 0")" = True ] || fail "no effect playing"
 [ "$(field "$work/quiet.json" "r['audio']['effects']['audible']")" = 0 ] || fail "effects heard with sound off"
 [ "$(field "$work/quiet.json" "r['audio']['music']['audible']")" = 1 ] || fail "music follows its own switch"
-echo "mission loop: 3 passed, 0 failed"
+# Mission 3 by keys and touches (loop/agent_boards.jsonl): the call, the van boarded and driven
+# to the start zone, where the agent walks over and takes his seat; the arrow then shows his stop.
+"$velbrook" prefs set CurrentMission int 3 --data-dir "$work/g" >/dev/null || fail "prefs set"
+"$velbrook" --headless --scene Gameplay --seconds 32 --data-dir "$work/g" --input "$(dirname "$0")/loop/agent_boards.jsonl" \
+    --report "$work/agent.json" >"$work/out" 2>&1 || fail "agent run failed: $(tail -3 "$work/out")"
+[ "$(field "$work/agent.json" "r['delivery']['agentSeated']")" = True ] || fail "the agent did not get in: $(field "$work/agent.json" "r['delivery']")"
+[ "$(field "$work/agent.json" "r['delivery']['arrowTarget']")" = AgentDestination ] || fail "the arrow does not show the agent's stop"
+echo "mission loop: 4 passed, 0 failed"

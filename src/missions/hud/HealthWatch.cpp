@@ -34,6 +34,12 @@ void HealthWatch::scan(vb::Engine& engine) {
     }
 }
 
+vb::Entity* HealthWatch::lastSource(const vb::Health& health) const {
+    for (const auto& w : watched_)
+        if (w->health.get() == &health) return w->lastSource.get();
+    return nullptr;
+}
+
 void HealthWatch::clear() {
     for (const auto& w : watched_) {
         if (vb::Health* h = w->health.get()) {

@@ -20,6 +20,8 @@ public:
     ~HealthWatch() { clear(); }
 
     void scan(vb::Engine& engine);
+    // Who dealt the last hit to a watched Health; null when unknown.
+    vb::Entity* lastSource(const vb::Health& health) const;
     void clear();  // stops listening to every Health still alive
 
     // Whether the player dealt it: the player's own body, anything under it (a gun, a fist), or a

@@ -3,6 +3,8 @@
 #include "missions/hud/PoliceWatch.h"
 #include "missions/hud/testkit/GameplayTestKit.h"
 #include "platform/character/Health.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/traffic/TrafficDriver.h"
 
 using namespace vb;
 using namespace testkit;
@@ -48,23 +50,40 @@ TEST(HudDrivers, TheMissionClockRunsWithGameTimeAndStandsWhilePaused) {
 
 TEST(HudDrivers, KillCountersFollowThePlayersKills) {
     Street s(1);
-    Health& walker = s.someone("Pedestrian");
-    Health& other = s.someone("Pedestrian");
-    s.world.run(0.3f);  // picked up by the driver's next look round
-    s.hit(walker, &s.player(), 500);
-    s.hit(other, nullptr, 500);  // run over by the traffic: not the player's kill
-    s.world.step();
+    // Two street pedestrians; the player shoots one, something else the other.
+    auto pedestrian =
+        s.world.engine().assets().load<Template>("templates/pedestrians/pedestrian_casual.json");
+    Entity* mine = instantiate(pedestrian, {-100, 0.15f, 0}, Quat(1, 0, 0, 0));
+    Entity* other = instantiate(pedestrian, {-110, 0.15f, 0}, Quat(1, 0, 0, 0));
+    ASSERT_TRUE(mine && other);
+    s.world.run(0.5f);  // on their feet, and seen by the driver's next look round
+    auto shoot = [&](Entity& at, Entity* by) {
+        Damage d;
+        d.amount = 500;
+        d.kind = DamageKind::Bullet;
+        d.source = by;
+        at.getComponentInChildren<Health>()->applyDamage(d);
+    };
+    shoot(*mine, &s.player());
+    shoot(*other, nullptr);
+    s.world.run(0.3f);
     EXPECT_EQ(s.text("CivilianKills"), "1");
 
     s.manager().GangsterKilled();  // as a gangster's death does through the scene
     s.world.step();
     EXPECT_EQ(s.text("GangsterKills"), "1/4");
     EXPECT_EQ(s.threat(), 0);  // a pedestrian's death leaves the police cold
+    s.world.run(11.0f);  // the bodies are cleared away before the world goes
 }
 
 TEST(HudDrivers, HittingThePoliceRaisesTheThreatUntilTheFineIsPaid) {
     Street s(0, 300);
     Health& officer = s.someone("Police");
+    auto car = s.world.engine().assets().load<Template>("templates/vehicles/police_car.json");
+    Entity* patrol = instantiate(car, {-60, 0.6f, -140}, Quat(1, 0, 0, 0));
+    ASSERT_NE(patrol, nullptr);
+    TrafficDriver& police = *patrol->getComponentInChildren<TrafficDriver>();
+    police.status = VehicleStatus::PoliceCar;
     s.world.run(0.3f);
     s.hit(officer, &s.player(), 10);
     s.hit(officer, &s.player(), 10);  // the same burst
@@ -80,6 +99,8 @@ TEST(HudDrivers, HittingThePoliceRaisesTheThreatUntilTheFineIsPaid) {
     s.world.step();
     EXPECT_EQ(s.threat(), 3);
     EXPECT_TRUE(s.named("FinePanel").activeSelf());  // the maximum offers the fine
+    s.world.run(0.6f);
+    EXPECT_TRUE(police.chasing());  // and sends the police cars after the player
 
     s.click("FinePanel/PayFine");
     s.world.step(2);
@@ -87,6 +108,8 @@ TEST(HudDrivers, HittingThePoliceRaisesTheThreatUntilTheFineIsPaid) {
     EXPECT_FALSE(s.named("PoliceThreat").activeSelf());
     EXPECT_EQ(s.threat(), 0);
     EXPECT_EQ(s.text("CashText"), "$ 50");
+    s.world.run(0.6f);
+    EXPECT_FALSE(police.chasing());
 }
 
 TEST(HudDrivers, ThePlayersDeathAsksTheFeeAndPayingItGetsHimUp) {

@@ -9,6 +9,8 @@
 #include "missions/zones/MissionStartScript.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/traffic/TrafficDriver.h"
+#include "population/AICharacterControl.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -83,6 +85,7 @@ void MissionHudDriver::onFrame() {
     if ((sinceScan_ += vb::Time::unscaledDeltaTime()) >= kScanSeconds) {
         sinceScan_ = 0.0f;
         healths_.scan(engine());
+        countPedestrianDeaths();
     }
     followCash();
     followKills();
@@ -188,6 +191,35 @@ void MissionHudDriver::followFailure() {
         failed_ = true;
         if (CustomGameManager* m = manager()) m->GameOverFunction();
     }
+}
+
+// A street pedestrian's rules drop his controller the moment he dies and take the body away later, so
+// a controller gone from a body still there is a death.
+void MissionHudDriver::countPedestrianDeaths() {
+    std::erase_if(walkers_, [&](const Walker& w) {
+        if (w.controller) return false;
+        if (vb::Entity* body = w.body.get(); body && killedByPlayer(*body))
+            Hud->UpdateCivilianKillsCount(++civilians_);
+        return true;
+    });
+    for (AICharacterControl* p : engine().findAll<AICharacterControl>(true)) {
+        bool known = std::any_of(walkers_.begin(), walkers_.end(),
+                                 [&](const Walker& w) { return w.controller.get() == p; });
+        if (!known && !p->isDead()) walkers_.push_back({p, &p->entity()});
+    }
+}
+
+// The last blow came from the player, or he is driving the car that is right there.
+bool MissionHudDriver::killedByPlayer(vb::Entity& pedestrian) const {
+    constexpr float kRunOverReach = 12.0f;  // the car may have rolled on a little since
+    if (auto* health = pedestrian.getComponentInChildren<vb::Health>(true))
+        if (HealthWatch::byPlayer(healths_.lastSource(*health))) return true;
+    for (auto* driver : engine().findAll<vb::TrafficDriver>()) {
+        if (driver->status != vb::VehicleStatus::Player) continue;
+        float d = glm::distance(driver->entity().transform().position(), pedestrian.transform().position());
+        if (d <= kRunOverReach) return true;
+    }
+    return false;
 }
 
 void MissionHudDriver::onDeath(vb::Entity& dead, vb::Entity* killer) {

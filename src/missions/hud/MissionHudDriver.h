@@ -2,7 +2,8 @@
 // Drives the open-world HUD from play: the mission clock (game time, so it stands still while paused),
 // the cash line, the gangster and civilian kill counters, the live mission's panel group and riding
 // clock once it is accepted, the call panel when the offer opens, the shoot button while on foot, and
-// the texts of the completed and failed cards. It also fails the live mission when its vehicle is
+// the texts of the completed and failed cards. A street pedestrian counts as a civilian kill when the
+// player dealt him the last hit or ran him over. It also fails the live mission when its vehicle is
 // destroyed or one of its passengers dies. The run report's "hud" block shows what the HUD shows.
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "missions/hud/HealthWatch.h"
 #include "missions/hud/UIGamePlayManager.h"
 #include "platform/core/Engine.h"
+
+class AICharacterControl;
 
 class MissionHudDriver : public vb::Component {
 public:
@@ -39,6 +42,8 @@ private:
     void followCards();
     void followFailure();
     void onDeath(vb::Entity& dead, vb::Entity* killer);
+    void countPedestrianDeaths();
+    bool killedByPlayer(vb::Entity& pedestrian) const;
     const std::string& textFor(const std::vector<std::string>& list) const;
 
     HealthWatch healths_;
@@ -53,4 +58,9 @@ private:
     int reportId_ = 0;
     Velbrook::LevelType kind_ = Velbrook::LevelType::Ultimate_Killing;
     vb::Ref<vb::Entity> vehicle_;  // the accepted mission's vehicle, while it lasts
+    struct Walker {
+        vb::Ref<AICharacterControl> controller;
+        vb::Ref<vb::Entity> body;
+    };
+    std::vector<Walker> walkers_;  // street pedestrians alive at the last look
 };

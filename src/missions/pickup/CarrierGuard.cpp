@@ -18,7 +18,8 @@ vb::RigidBody* bodyOf(vb::Entity& e) {
 void CarrierGuard::describe(vb::TypeInfo<CarrierGuard>& t) {
     t.field("CrashSpeed", &CarrierGuard::CrashSpeed)
         .field("TipAngle", &CarrierGuard::TipAngle)
-        .field("BoardingSpeed", &CarrierGuard::BoardingSpeed);
+        .field("BoardingSpeed", &CarrierGuard::BoardingSpeed)
+        .field("AgentReach", &CarrierGuard::AgentReach);
 }
 
 void CarrierGuard::onFirstRun() {
@@ -33,7 +34,15 @@ bool CarrierGuard::loaded() const {
 
 void CarrierGuard::onFrame() {
     PickAgent* agents = agents_.get();
-    if (!agents || !agents->_box) return;
+    if (!agents) return;
+    // A car driven up to the agent has him in reach even when its trigger volume, moving with the car's
+    // body, reports no meeting with his static collider.
+    if (!agents->_box && !agentAboard_ && !finished_)
+        if (vb::Entity* agent = engine().findWithTag("Agent");
+            agent &&
+            glm::distance(agent->transform().position(), entity().transform().position()) <= AgentReach)
+            agents->_box = agent;
+    if (!agents->_box) return;
     vb::RigidBody* body = bodyOf(entity());
     float speed = body ? glm::length(body->velocity()) : 0.0f;
     if (!agentAboard_ && speed <= BoardingSpeed) {
@@ -46,6 +55,7 @@ void CarrierGuard::onFrame() {
     if (agentAboard_ && seated && agents->tempDes && agents->tempDes == agents->DestinationPoint) {
         agents->DropedItem();
         agentAboard_ = false;
+        finished_ = true;
     }
 }
 
@@ -64,5 +74,6 @@ void CarrierGuard::lose() {
     if (PickupBox* b = boxes_.get()) b->FailedToDeliver();
     if (PickAgent* a = agents_.get()) a->FailedToDeliver();
     agentAboard_ = false;
+    finished_ = true;
     if (CustomGameManager* m = CustomGameManager::Instance.get()) m->GameOverFunction();
 }

@@ -15,6 +15,7 @@ public:
     float CrashSpeed = 9.0f;     // metres per second lost or gained in one step
     float TipAngle = 70.0f;      // degrees from upright
     float BoardingSpeed = 1.5f;  // the car must be this slow for the agent to get in
+    float AgentReach = 6.0f;     // metres from the car at which the agent is in reach
 
     void onFirstRun() override;
     void onFrame() override;
@@ -27,4 +28,5 @@ private:
     vb::Ref<PickAgent> agents_;
     vb::Vec3 lastVelocity_{0.0f};
     bool agentAboard_ = false;
+    bool finished_ = false;  // dropped or lost: the run is over for this vehicle
 };

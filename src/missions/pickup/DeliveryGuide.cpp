@@ -1,5 +1,8 @@
 #include "missions/pickup/DeliveryGuide.h"
 
+#include <nlohmann/json.hpp>
+
+#include "missions/pickup/AgentPick.h"
 #include "missions/pickup/PickupBox.h"
 #include "platform/core/TypeInfo.h"
 
@@ -14,6 +17,23 @@ void DeliveryGuide::describe(vb::TypeInfo<DeliveryGuide>& t) {
         .field("Boxes", &DeliveryGuide::Boxes)
         .field("Agents", &DeliveryGuide::Agents)
         .field("Height", &DeliveryGuide::Height);
+}
+
+void DeliveryGuide::onCreate() {
+    reportId_ = engine().reportSections().add("delivery", [this](nlohmann::json& j) {
+        TargetLocator* locator = Locator.get();
+        vb::Entity* target = locator && locator->canShowTarget ? locator->target.get() : nullptr;
+        j["arrowTarget"] = target ? nlohmann::json(target->name()) : nlohmann::json(nullptr);
+        PickupBox* picker = Boxes ? Boxes->Picker.get() : nullptr;
+        j["boxCarried"] = picker && picker->_box;
+        vb::Entity* agent = Agents ? Agents->_box.get() : nullptr;
+        AgentPick* walker = agent ? agent->getComponent<AgentPick>() : nullptr;
+        j["agentSeated"] = walker && walker->canSit;
+    });
+}
+
+void DeliveryGuide::onDestroy() {
+    engine().reportSections().remove(reportId_);
 }
 
 vb::Entity* DeliveryGuide::currentTarget() const {

@@ -1,7 +1,8 @@
 #pragma once
 // Points the target arrow at what the live delivery needs next: the collection point, then the box's
 // destination; the agent, then his destination. The arrow hovers over the player, or over the vehicle
-// he drives, and hides when no delivery is under way.
+// he drives, and hides when no delivery is under way. The run report's "delivery" block says where it
+// points and what is carried.
 #include "missions/pickup/BoxDelivery.h"
 #include "missions/pickup/PickAgent.h"
 #include "missions/pickup/TargetLocator.h"
@@ -16,8 +17,11 @@ public:
     vb::Ref<PickAgent> Agents;
     float Height = 3.0f;  // of the arrow over the player
 
+    void onCreate() override;
     void onFrame() override;
+    void onDestroy() override;
 
 private:
+    int reportId_ = 0;
     vb::Entity* currentTarget() const;
 };
