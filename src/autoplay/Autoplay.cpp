@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "autoplay/Observation.h"
+#include "autoplay/RoadRoute.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/math/Math.h"
 
 namespace vb {
 
@@ -17,13 +19,37 @@ namespace {
 // answer the call, take the mission, go on after a result, get back into play.
 constexpr const char* kPressed[] = {"Continue", "Accept", "Yes", "Open World", "Retry", "Resume", "Pay Fee"};
 
-constexpr double kSettle = 0.25;    // seconds the screen gets to answer a click
-constexpr float kTurnGain = 2.0f;   // window units of mouse per degree off course, each frame
-constexpr float kMaxTurn = 40.0f;   // window units a frame
-constexpr float kWalkCone = 40.0f;  // degrees off course within which it walks on
+constexpr const char* kCompleted = "Mission Completed";
+constexpr double kSettle = 0.25;           // seconds the screen gets to answer a click
+constexpr float kTurnGain = 2.0f;          // window units of mouse per degree off course, each frame
+constexpr float kMaxTurn = 40.0f;          // window units a frame
+constexpr float kWalkCone = 40.0f;         // degrees off course within which it walks on
+constexpr float kStrikingDistance = 1.6f;  // metres
+constexpr double kStrikeEvery = 0.4;       // seconds
+constexpr float kFarFromTheSide = 3.0f;
+constexpr double kAskEvery = 1.0;  // seconds
+constexpr double kAskFor = 0.25;
+constexpr float kCloseToTheBody = 1.8f;
+constexpr float kAtTheDoor = 0.5f;      // metres from where it gets in
+constexpr float kSteerDeadband = 4.0f;  // degrees
+constexpr double kStuckCheck = 1.5;     // seconds between looks at whether the car moves
+constexpr double kReverseFor = 1.5;
+constexpr float kLastStretch = 25.0f;     // metres from a zone at which it leaves the road for it
+constexpr float kWaypointReached = 9.0f;  // metres; about a road's half width and a car's length
+constexpr float kSharpTurn = 35.0f;       // degrees
+constexpr float kBehind = 150.0f;         // degrees
+constexpr float kTurningSpeed = 9.0f;     // metres a second
 
 std::string metres(float m) {
     return std::to_string(static_cast<int>(std::lround(m))) + " m";
+}
+
+// The way to the side of a vehicle's door: straight there, unless the vehicle itself is in the way, then
+// along it, on the side the door is.
+float aroundTheVehicle(const SeenVehicle& car) {
+    float off = math::deltaAngle(car.bearing, car.sideBearing);
+    if (car.metres > kCloseToTheBody || std::abs(off) > 60.0f) return car.sideBearing;
+    return car.bearing + (off >= 0.0f ? 90.0f : -90.0f);
 }
 
 }  // namespace
@@ -45,7 +71,6 @@ void Autoplay::play(const Feed& feed) {
     if (controls_.clicking()) {
         controls_.finishClick(feed);
         settleUntil_ = now + kSettle;
-        if (doneAfterClick_) state_ = State::Done;
         return;
     }
     if (watchdog_.expired(now)) {
@@ -58,12 +83,24 @@ void Autoplay::play(const Feed& feed) {
     if (now < settleUntil_) return;
     Observation seen = Observation::look(engine_);
     controls_.screen(seen.screen);
+    if (completing_ && !seen.shows(kCompleted)) {
+        // The completed card has gone: the next mission is stored and its scene on the way.
+        completing_ = false;
+        ++goalsDone_;
+        stage(now, "mission completed (" + std::to_string(goalsDone_) + " done)");
+        if (goals_ > 0 && goalsDone_ >= goals_) {
+            state_ = State::Done;
+            return wait(feed);
+        }
+    }
     if (pressButton(seen, feed, now)) return;
     if (seen.minimapShown) {
+        if (seen.driving) return drive(seen, feed, now);
         if (auto call = seen.marker(MinimapIcon::Circle)) return walkTo(*call, "the call point", feed, now);
-        if (auto start = seen.marker(MinimapIcon::Diamond))
-            return walkTo(*start, "the start zone", feed, now);
-        if (auto end = seen.marker(MinimapIcon::Square)) return walkTo(*end, "the end zone", feed, now);
+        if (auto enemy = seen.marker(MinimapIcon::Triangle)) return fight(*enemy, feed, now);
+        // A vehicle mission's zones are for driving into: first a vehicle.
+        if (seen.marker(MinimapIcon::Diamond) || seen.marker(MinimapIcon::Square))
+            return fetchVehicle(seen, feed, now);
     }
     wait(feed);
 }
@@ -73,14 +110,9 @@ bool Autoplay::pressButton(const Observation& seen, const Feed& feed, double now
         const SeenButton* button = seen.button(label);
         if (!button) continue;
         controls_.releaseAll(feed);
-        bool completed = std::string_view(label) == "Continue" && seen.shows("Mission Completed");
-        if (completed) {
-            ++goalsDone_;
-            log("Autoplay: mission completed (" + std::to_string(goalsDone_) + " done)");
-            doneAfterClick_ = goals_ > 0 && goalsDone_ >= goals_;
-        }
+        completing_ = completing_ || (std::string_view(label) == "Continue" && seen.shows(kCompleted));
         // Pressing the same button again and again is not getting anywhere.
-        if (label != lastPressed_ || completed) stage(now, std::string("pressing ") + label);
+        if (label != lastPressed_) stage(now, std::string("pressing ") + label);
         lastPressed_ = label;
         controls_.pressAt(button->centre, feed);
         return true;
@@ -96,8 +128,111 @@ void Autoplay::walkTo(const SeenMarker& target, const std::string& what, const F
         lastPressed_.clear();
     }
     watchdog_.distance(now, target.metres);
-    controls_.turn(std::clamp(target.bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
-    controls_.hold(SDLK_w, std::abs(target.bearing) < kWalkCone, feed);
+    head(target.bearing, feed);
+}
+
+void Autoplay::head(float bearing, const Feed& feed) {
+    controls_.turn(std::clamp(bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
+    controls_.hold(SDLK_w, std::abs(bearing) < kWalkCone, feed);
+}
+
+void Autoplay::fight(const SeenMarker& enemy, const Feed& feed, double now) {
+    if (watchdog_.stage().rfind("fighting", 0) != 0) {
+        stage(now, "fighting a gangster " + metres(enemy.metres) + " away");
+        watchdog_.progress(now, "fighting");
+    }
+    watchdog_.distance(now, enemy.metres);
+    if (enemy.metres > kStrikingDistance) {
+        controls_.leftButton(false, feed);
+        return head(enemy.bearing, feed);
+    }
+    // Close enough: face him and strike, a blow every few frames.
+    controls_.hold(SDLK_w, false, feed);
+    controls_.turn(std::clamp(enemy.bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
+    controls_.leftButton(std::fmod(now, kStrikeEvery) < kStrikeEvery / 2, feed);
+}
+
+void Autoplay::fetchVehicle(const Observation& seen, const Feed& feed, double now) {
+    if (seen.vehicles.empty()) {
+        // None in view: look round for one.
+        if (watchdog_.stage() != "looking for a vehicle") stage(now, "looking for a vehicle");
+        controls_.hold(SDLK_w, false, feed);
+        controls_.turn(kMaxTurn * 0.5f, 0.0f, feed);
+        return;
+    }
+    const SeenVehicle& car = seen.vehicles.front();
+    if (watchdog_.stage().rfind("walking to a vehicle", 0) != 0) {
+        stage(now, "walking to a vehicle " + metres(car.metres) + " away");
+        watchdog_.progress(now, "walking to a vehicle");
+    }
+    // Round to the side of the door first, so as not to push the vehicle along, then in to the door,
+    // asking to get in now and then; the character does the rest himself.
+    if (car.sideMetres > kFarFromTheSide) besideDoor_ = false;
+    if (car.sideMetres < kAtTheDoor) besideDoor_ = true;
+    float metresToGo = besideDoor_ ? car.doorMetres : car.sideMetres + 1.2f;
+    watchdog_.distance(now, metresToGo);
+    if (besideDoor_ && car.doorMetres < kAtTheDoor)
+        controls_.hold(SDLK_w, false, feed);
+    else
+        head(besideDoor_ ? car.doorBearing : aroundTheVehicle(car), feed);
+    // Held for a few physics steps, then let go: a held key would also ask to get out once in.
+    bool asking = besideDoor_ && std::fmod(now, kAskEvery) < kAskFor;
+    controls_.hold(SDLK_f, asking, feed);
+}
+
+float Autoplay::towardsOnRoads(const Observation& seen, const SeenMarker& target) {
+    Vec2 goal = seen.placeOf(target);
+    if (!seen.plan || target.metres < kLastStretch) return target.bearing;
+    Vec2 here(seen.self.x, seen.self.z);
+    std::vector<Vec2> way = roadRoute(*seen.plan, here, goal);
+    // The first point ahead that is not close by; a point on the road behind is passed over for the next.
+    for (size_t i = 0; i < way.size(); ++i) {
+        if (glm::distance(way[i], here) <= kWaypointReached) continue;
+        float bearing = seen.bearingTo(way[i]);
+        if (i + 1 < way.size() && std::abs(bearing) > kBehind) continue;
+        return bearing;
+    }
+    return target.bearing;
+}
+
+void Autoplay::drive(const Observation& seen, const Feed& feed, double now) {
+    auto start = seen.marker(MinimapIcon::Diamond);
+    auto target = start ? start : seen.marker(MinimapIcon::Square);
+    controls_.hold(SDLK_f, false, feed);
+    if (!target) {
+        controls_.hold(SDLK_w, false, feed);
+        controls_.hold(SDLK_a, false, feed);
+        controls_.hold(SDLK_d, false, feed);
+        return;
+    }
+    std::string goal = std::string("driving to the ") + (start ? "start zone" : "end zone");
+    if (watchdog_.stage().rfind(goal, 0) != 0) {
+        stage(now, goal + " " + metres(target->metres) + " away");
+        watchdog_.progress(now, goal);
+    }
+    watchdog_.distance(now, target->metres);
+    // A car that has not moved for a while is against something: back up, wheels the other way.
+    if (now - lastPlaceTime_ >= kStuckCheck) {
+        bool stuck = glm::distance(seen.self, lastPlace_) < 1.0f && now >= reverseUntil_;
+        if (stuck) reverseUntil_ = now + kReverseFor;
+        lastPlace_ = seen.self;
+        lastPlaceTime_ = now;
+    }
+    bool reversing = now < reverseUntil_;
+    float bearing = towardsOnRoads(seen, *target);
+    float speed = glm::distance(seen.self, lastSelf_) / std::max(float(now - lastFrameTime_), 1e-3f);
+    lastSelf_ = seen.self;
+    lastFrameTime_ = now;
+    // Right behind, keep turning the way it turned, not left and right by turns.
+    if (std::abs(bearing) > kBehind) bearing = lastSteer_ >= 0.0f ? 180.0f : -180.0f;
+    lastSteer_ = bearing;
+    float steer = reversing ? -bearing : bearing;
+    // Ease off for a sharp turn at speed.
+    bool throttle = !reversing && !(std::abs(bearing) > kSharpTurn && speed > kTurningSpeed);
+    controls_.hold(SDLK_w, throttle, feed);
+    controls_.hold(SDLK_s, reversing, feed);
+    controls_.hold(SDLK_d, steer > kSteerDeadband, feed);
+    controls_.hold(SDLK_a, steer < -kSteerDeadband, feed);
 }
 
 }  // namespace vb

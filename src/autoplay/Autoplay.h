@@ -39,6 +39,11 @@ public:
 private:
     bool pressButton(const Observation& seen, const Feed& feed, double now);
     void walkTo(const SeenMarker& target, const std::string& what, const Feed& feed, double now);
+    void head(float bearing, const Feed& feed);  // turns the view towards a bearing and walks if near it
+    void fetchVehicle(const Observation& seen, const Feed& feed, double now);
+    void fight(const SeenMarker& enemy, const Feed& feed, double now);
+    void drive(const Observation& seen, const Feed& feed, double now);
+    float towardsOnRoads(const Observation& seen, const SeenMarker& target);
     void wait(const Feed& feed);
     void stage(double now, const std::string& what);
 
@@ -51,7 +56,15 @@ private:
     Watchdog watchdog_;
     double settleUntil_ = 0.0;
     std::string lastPressed_;
-    bool doneAfterClick_ = false;
+    bool completing_ = false;  // "Continue" pressed on a completed mission's card
+    bool besideDoor_ = false;
+    // Driving: where the player was a moment ago, to tell a car that is stuck, and how long to back up.
+    Vec3 lastPlace_{0.0f};
+    double lastPlaceTime_ = 0.0;
+    double reverseUntil_ = 0.0;
+    Vec3 lastSelf_{0.0f};
+    double lastFrameTime_ = 0.0;
+    float lastSteer_ = 0.0f;
 };
 
 }  // namespace vb

@@ -25,6 +25,10 @@ public:
     // down; the button comes up on the next call to finishClick.
     void pressAt(Vec2 pixel, const Feed& feed);
     void finishClick(const Feed& feed);
+    // The left button where the pointer is, as a punch or a shot in play.
+    void leftButton(bool down, const Feed& feed) {
+        if (down != buttonDown_) button(down, feed);
+    }
     bool clicking() const { return buttonDown_; }
 
 private:

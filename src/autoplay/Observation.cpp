@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/render/Camera.h"
+#include "platform/traffic/VehicleChaseCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -47,19 +49,76 @@ void seeButtons(const UiSystem& ui, const std::vector<UiDrawItem>& items, Observ
     }
 }
 
+constexpr float kSightMetres = 80.0f;
+constexpr float kSightHalfAngle = 55.0f;  // degrees either side of the view, about a wide screen's
+
+float headingOf(const Vec3& v) {
+    return glm::degrees(std::atan2(v.x, v.z));
+}
+
+// The view on the screen: a vehicle's chase camera while one follows the player's vehicle, else the main
+// camera.
+void seeView(Engine& engine, Observation& o) {
+    const Transform* view = nullptr;
+    for (auto* chase : engine.findAll<VehicleChaseCamera>())
+        if (chase->isActiveAndEnabled()) {
+            o.driving = true;
+            view = &chase->transform();
+        }
+    if (Camera* camera = Camera::main(); !view && camera) view = &camera->transform();
+    if (!view) return;
+    o.eye = view->position();
+    o.viewHeading = headingOf(view->forward());
+    Entity* player = engine.findWithTag("Player");
+    o.self = player ? player->transform().position() : o.eye;
+}
+
 void seeMinimap(Engine& engine, const std::vector<UiDrawItem>& items, Observation& o) {
     const Minimap* map = nullptr;
     for (const UiDrawItem& item : items)
         if (auto* m = dynamic_cast<const Minimap*>(item.graphic); m && item.color.a >= kVisible) map = m;
     if (!map) return;
     o.minimapShown = true;
+    o.plan = map->map.get();
     for (MinimapMarker* marker : engine.findAll<MinimapMarker>()) {
         if (!map->markerPlace(*marker)) continue;
         // Where the marker sits on the map, also when it waits at the rim for being far away.
         Vec2 at = map->worldToMap(marker->transform().position());
-        o.markers.push_back({marker->icon, marker->color, glm::degrees(std::atan2(at.x, at.y)),
+        float onMap = glm::degrees(std::atan2(at.x, at.y));  // from the map's up, which may not be the view's
+        o.markers.push_back({marker->icon, marker->color,
+                             math::deltaAngle(o.viewHeading, map->heading() + onMap),
                              glm::length(at) * map->radius});
     }
+}
+
+Entity* doorOf(Entity& vehicle) {
+    for (Entity* child : vehicle.children())
+        if (child->compareTag("HandleTrigger")) return child;
+    return nullptr;
+}
+
+void seeVehicles(Engine& engine, Observation& o) {
+    float heading = o.viewHeading;
+    auto bearingOf = [&](const Vec3& at) { return math::deltaAngle(heading, headingOf(at - o.self)); };
+    auto metresTo = [&](const Vec3& at) { return std::hypot(at.x - o.self.x, at.z - o.self.z); };
+    for (Entity* vehicle : engine.findAllWithTag("Vehicle")) {
+        Vec3 centre = vehicle->transform().position();
+        Vec3 fromEye = centre - o.eye;
+        if (std::hypot(fromEye.x, fromEye.z) > kSightMetres ||
+            std::abs(math::deltaAngle(heading, headingOf(fromEye))) > kSightHalfAngle)
+            continue;
+        Vec3 door = centre, side = centre;
+        if (Entity* handle = doorOf(*vehicle)) {
+            door = handle->transform().position();
+            Vec3 out = door - centre;
+            out.y = 0.0f;
+            side = door + (glm::length(out) > 0.1f ? glm::normalize(out) * 1.2f : Vec3(0.0f));
+        }
+        o.vehicles.push_back({bearingOf(centre), metresTo(centre), bearingOf(door), metresTo(door),
+                              bearingOf(side), metresTo(side)});
+    }
+    std::sort(o.vehicles.begin(), o.vehicles.end(),
+              [](const SeenVehicle& a, const SeenVehicle& b) { return a.metres < b.metres; });
 }
 
 }  // namespace
@@ -81,6 +140,15 @@ std::optional<SeenMarker> Observation::marker(MinimapIcon icon) const {
     return nearest;
 }
 
+Vec2 Observation::placeOf(const SeenMarker& m) const {
+    float a = glm::radians(viewHeading + m.bearing);
+    return Vec2(self.x, self.z) + Vec2(std::sin(a), std::cos(a)) * m.metres;
+}
+
+float Observation::bearingTo(Vec2 p) const {
+    return math::deltaAngle(viewHeading, glm::degrees(std::atan2(p.x - self.x, p.y - self.z)));
+}
+
 Observation Observation::look(Engine& engine) {
     Observation o;
     auto* ui = engine.system<UiSystem>();
@@ -91,7 +159,9 @@ Observation Observation::look(Engine& engine) {
         if (auto* text = dynamic_cast<const Text*>(item.graphic); text && item.color.a >= kVisible)
             o.texts.push_back(text->text);
     seeButtons(*ui, items, o);
+    seeView(engine, o);
     seeMinimap(engine, items, o);
+    seeVehicles(engine, o);
     return o;
 }
 

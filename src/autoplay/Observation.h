@@ -9,6 +9,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Math.h"
+#include "platform/minimap/CityMap.h"
 #include "platform/minimap/MinimapMarker.h"
 
 namespace vb {
@@ -27,17 +28,40 @@ struct SeenMarker {
     float metres;   // how far from the middle of the map
 };
 
+// A vehicle within the view's angle and reach. (No ray tests for what hides it: a physics query brings
+// Bullet's broadphase up to date, and the bot's looking must not change how the world plays.) Bearings are
+// degrees to the right of where the camera looks, seen from the player's character; distances are from him,
+// along the ground.
+struct SeenVehicle {
+    float bearing;
+    float metres;
+    float doorBearing;  // where to stand to get in: by its door
+    float doorMetres;
+    float sideBearing;  // a step further out from the door, to come at it from the side
+    float sideMetres;
+};
+
 struct Observation {
     Vec2 screen{0.0f};
     std::vector<std::string> texts;   // drawing order
     std::vector<SeenButton> buttons;  // interactable and topmost at their centre
     bool minimapShown = false;
+    const CityMap* plan = nullptr;  // the city's ground plan the minimap draws
     std::vector<SeenMarker> markers;
+    bool driving = false;               // the view is a vehicle's chase camera
+    Vec3 eye{0.0f};                     // where the view is from
+    float viewHeading = 0.0f;           // degrees from +Z towards +X of where the view looks
+    Vec3 self{0.0f};                    // the player's character, as the view shows him
+    std::vector<SeenVehicle> vehicles;  // nearest first
 
     bool shows(std::string_view text) const;
     const SeenButton* button(std::string_view label) const;
     // The nearest marker with that icon, if one is on the map.
     std::optional<SeenMarker> marker(MinimapIcon icon) const;
+    // Where on the ground plan a marker is, worked out from its bearing and distance.
+    Vec2 placeOf(const SeenMarker& marker) const;
+    // The bearing of a plan point from the player's character, from where the view looks.
+    float bearingTo(Vec2 planPoint) const;
 
     static Observation look(Engine& engine);
 };
