@@ -114,9 +114,8 @@ TEST(GameplayPlacement, EveryBoxDeliveryRouteIsAProperDriveOnTheRoad) {
 TEST(GameplayPlacement, CallPointsSpawnsAndGangsStandOnTheSidewalksWithTheRightKind) {
     Scene s;
     const Json& manager = (*s.byId.at("manager"))["components"][0];
-    const char* kinds[] = {"Vehicle_Steeling_Roaming", "Kill_Gangsters", "Box_Delivery",
-                           "Agent_PickDrop",           "Kill_Gangsters", "Kill_Gangsters",
-                           "Kill_Gangsters",           "Kill_Gangsters"};
+    const char* kinds[] = {"Vehicle_Steeling_Roaming", "Kill_Gangsters", "Box_Delivery",   "Agent_PickDrop",
+                           "Kill_Gangsters",           "Kill_Gangsters", "Kill_Gangsters", "Kill_Gangsters"};
     const int gang[] = {0, 4, 0, 0, 5, 6, 5, 3};  // each kill mission's threshold
     for (int k = 0; k < 8; ++k) {
         std::string n = std::to_string(k);

@@ -73,7 +73,7 @@ TEST(HudDrivers, KillCountersFollowThePlayersKills) {
     s.world.step();
     EXPECT_EQ(s.text("GangsterKills"), "1/4");
     EXPECT_EQ(s.threat(), 0);  // a pedestrian's death leaves the police cold
-    s.world.run(11.0f);  // the bodies are cleared away before the world goes
+    s.world.run(11.0f);        // the bodies are cleared away before the world goes
 }
 
 TEST(HudDrivers, HittingThePoliceRaisesTheThreatUntilTheFineIsPaid) {

@@ -19,7 +19,7 @@ TEST(OnFootRoad, WalksFromTheSpawnPointToTheCallPointAndTheOfferOpens) {
     auto types = testkit::kTypes;
     types.push_back(registerMissionHudTypes);
     types.push_back(registerCharacterTypes);
-    types.push_back(registerCombatTypes);  // the gangsters of the kill missions
+    types.push_back(registerCombatTypes);   // the gangsters of the kill missions
     types.push_back(registerShooterTypes);  // the player's guns
     types.push_back(registerNavigationTypes);
     types.push_back(registerTrafficTypes);

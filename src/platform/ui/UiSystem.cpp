@@ -7,17 +7,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchLookPad.h"
 #include "platform/ui/TouchStick.h"
-#include "platform/ui/ToggleGroup.h"
 
 namespace vb {
 
