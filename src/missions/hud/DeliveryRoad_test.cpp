@@ -73,6 +73,26 @@ TEST(DeliveryRoad, TheBoxGoesByMotorbikeFromACollectionPointToADestinationAndIsP
     EXPECT_EQ(r.prefs.getInt("TotalCash"), 400);
 }
 
+TEST(DeliveryRoad, ABoxLostOnTheWayFailsTheRunAndTheDestinationNoLongerPays) {
+    Delivery r(2);
+    Entity& bike = r.named("Vehicle2");
+    auto& delivery = *r.named("BoxDelivery").getComponent<BoxDelivery>();
+    auto& carrier = *r.named("Vehicle2/BoxCarrier").getComponent<PickupBox>();
+    r.moveTo(bike, delivery.GetPoint->transform().position());
+    Entity* destination = carrier.DestinationPoint.get();
+    ASSERT_NE(destination, nullptr);
+    r.world.step(2);
+    bike.transform().rotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)));  // laid on its side
+    r.world.step(2);
+    EXPECT_FALSE(carrier._box);
+    EXPECT_FALSE(destination->activeInHierarchy());
+    r.moveTo(bike, destination->transform().position());
+    r.world.run(3.0f);
+    EXPECT_TRUE(r.named("MissionFailedPanel").activeSelf());
+    EXPECT_FALSE(r.named("CongratulationScreen").activeSelf());
+    EXPECT_EQ(r.prefs.getInt("TotalCash"), 100);
+}
+
 TEST(DeliveryRoad, TheAgentWalksToTheCarRidesToHisDestinationAndStandsOut) {
     Delivery r(3);
     Entity& car = r.named("Vehicle3");

@@ -13,6 +13,13 @@ namespace {
 vb::RigidBody* bodyOf(vb::Entity& e) {
     return e.root().getComponent<vb::RigidBody>();
 }
+
+// A lost load ends the run: the mission's end zone, still open, must not pay for it afterwards.
+void closeEndZone(CustomGameManager& manager) {
+    auto mission = static_cast<size_t>(CustomGameManager::currentMissionNumber);
+    if (mission >= manager.MissionEndObject.size()) return;
+    if (vb::Entity* end = manager.MissionEndObject[mission].get()) end->setActive(false);
+}
 }  // namespace
 
 void CarrierGuard::describe(vb::TypeInfo<CarrierGuard>& t) {
@@ -75,5 +82,8 @@ void CarrierGuard::lose() {
     if (PickAgent* a = agents_.get()) a->FailedToDeliver();
     agentAboard_ = false;
     finished_ = true;
-    if (CustomGameManager* m = CustomGameManager::Instance.get()) m->GameOverFunction();
+    if (CustomGameManager* m = CustomGameManager::Instance.get()) {
+        closeEndZone(*m);
+        m->GameOverFunction();
+    }
 }
