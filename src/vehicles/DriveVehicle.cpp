@@ -20,6 +20,7 @@
 #include "vehicles/BikeComponents.h"
 #include "vehicles/CarComponents.h"
 #include "vehicles/HelicopterController.h"
+#include "vehicles/TankTurret.h"
 
 using namespace vb;
 
@@ -227,6 +228,15 @@ void DriveVehicle::sitStep(const CameraViewSetting& view, VehicleType cameraType
         driver->status = VehicleStatus::Player;
 }
 
+// Seated in a tank, the look controls that turn the camera on foot lay the gun instead.
+void DriveVehicle::layGun(CarComponents& tank) {
+    auto* gun = tank.entity().getComponent<TankTurret>();
+    if (!gun) return;
+    const Input& in = Input::current();
+    const InputBindings& bindings = InputBindings::standard();
+    gun->look(bindings.axis("Mouse X", in), bindings.axis("Mouse Y", in), Time::deltaTime());
+}
+
 void DriveVehicle::leaveStep() {
     if (Component* foot = onFootCamera()) foot->enabled(true);
     if (VehicleChaseCamera* chase = chaseCamera()) chase->enabled(false);
@@ -302,8 +312,10 @@ void DriveVehicle::runDoorSequence(const Kind& kind, bool& flag) {
         case PlayerCarStatus::Sit:
             sitStep(car->cameraViewSetting, kind.cameraType);
             if (heli && !heli->activeControl) heli->activeControl = true;
-            if (!kind.helicopter && car->isWeaponaryVehicle)
+            if (!kind.helicopter && car->isWeaponaryVehicle) {
+                layGun(*car);
                 car->Shoot(InputBindings::standard().held("Attack", Input::current()));
+            }
             if (time >= 1.0f && exitRequested()) {
                 advance(kind.floatParameter, 5.0f);
                 if (!kind.helicopter) {

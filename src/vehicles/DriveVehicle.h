@@ -82,6 +82,7 @@ public:
 private:
     void runDoorSequence(const Kind& kind, bool& flag);
     void sitStep(const CameraViewSetting& view, vb::VehicleType cameraType);
+    void layGun(CarComponents& tank);
     void leaveStep();
     void finish(bool& flag);
     void advance(const char* parameter, float value);
