@@ -12,6 +12,7 @@
 #include "platform/math/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/traffic/DrivingModel.h"
 #include "platform/traffic/TrafficDriver.h"
 #include "platform/traffic/VehicleChaseCamera.h"
@@ -19,6 +20,7 @@
 #include "vehicles/AIContoller.h"
 #include "vehicles/BikeComponents.h"
 #include "vehicles/CarComponents.h"
+#include "vehicles/FollowTargetCamera.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/TankTurret.h"
 
@@ -223,6 +225,7 @@ void DriveVehicle::sitStep(const CameraViewSetting& view, VehicleType cameraType
         chase->vehicleType = cameraType;
         if (Entity* handle = handleTrigger.get()) chase->target = &handle->root();
         chase->enabled(true);
+        if (cameraType == VehicleType::Heli) watchFromFollowCamera(*chase);
     }
     if (TrafficDriver* driver = trafficDriver.get(); driver && cameraType != VehicleType::Heli)
         driver->status = VehicleStatus::Player;
@@ -237,7 +240,19 @@ void DriveVehicle::layGun(CarComponents& tank) {
     gun->look(bindings.axis("Mouse X", in), bindings.axis("Mouse Y", in), Time::deltaTime());
 }
 
+// The helicopter is watched by the follow camera where the scene has one; the chase camera stays on
+// (the HUD reads it) but does not draw as well.
+void DriveVehicle::watchFromFollowCamera(VehicleChaseCamera& chase) {
+    FollowTargetCamera* follow = FollowTargetCamera::instance;
+    Entity* heli = chase.target.get();
+    if (!follow || !heli || !follow->hasView()) return;
+    if (follow->Target.get() != heli) follow->Follow(heli);
+    if (auto* view = chase.entity().getComponent<Camera>()) view->enabled(false);
+}
+
 void DriveVehicle::leaveStep() {
+    if (FollowTargetCamera* follow = FollowTargetCamera::instance; follow && follow->Target)
+        follow->Follow(nullptr);
     if (Component* foot = onFootCamera()) foot->enabled(true);
     if (VehicleChaseCamera* chase = chaseCamera()) chase->enabled(false);
 }
