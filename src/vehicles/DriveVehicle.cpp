@@ -42,6 +42,14 @@ Component* onFootCamera() {
     return AIContoller::manager ? AIContoller::manager->playerCamera.get() : nullptr;
 }
 
+// The on-foot rig and the view it moves go off together while seated, so the scene is drawn once.
+void onFootCameraOn(bool on) {
+    Component* foot = onFootCamera();
+    if (!foot) return;
+    foot->enabled(on);
+    if (auto* view = foot->getComponent<Camera>()) view->enabled(on);
+}
+
 }  // namespace
 
 void DriveVehicle::describe(TypeInfo<DriveVehicle>& t) {
@@ -216,7 +224,7 @@ void DriveVehicle::playDoorSound(bool open, const Kind& kind) {
 }
 
 void DriveVehicle::sitStep(const CameraViewSetting& view, VehicleType cameraType) {
-    if (Component* foot = onFootCamera()) foot->enabled(false);
+    onFootCameraOn(false);
     if (VehicleChaseCamera* chase = chaseCamera()) {
         chase->cameraViews = view.cameraViews;
         chase->distance = view.distance;
@@ -253,7 +261,7 @@ void DriveVehicle::watchFromFollowCamera(VehicleChaseCamera& chase) {
 void DriveVehicle::leaveStep() {
     if (FollowTargetCamera* follow = FollowTargetCamera::instance; follow && follow->Target)
         follow->Follow(nullptr);
-    if (Component* foot = onFootCamera()) foot->enabled(true);
+    onFootCameraOn(true);
     if (VehicleChaseCamera* chase = chaseCamera()) chase->enabled(false);
 }
 

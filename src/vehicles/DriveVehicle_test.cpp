@@ -74,6 +74,10 @@ TEST(DriveVehicle, BoardsACarPhaseByPhaseAndLeavesItStandingWithItsEngineOn) {
     EXPECT_EQ(chase().target.get(), &car);
     EXPECT_EQ(chase().vehicleType, VehicleType::Car);
     EXPECT_FALSE(onFoot().enabled());
+    // One view draws while driving: the chase camera's, not the on-foot one under it as well.
+    Camera& footView = *onFoot().getComponent<Camera>();
+    EXPECT_FALSE(footView.enabled());
+    EXPECT_TRUE(chase().getComponent<Camera>()->enabled());
     EXPECT_EQ(y.player().parent(), record.sitPoint.get());
     EXPECT_FALSE(y.drive->characterComponents.bodyCollider->enabled());
     EXPECT_TRUE(y.player().getComponent<CharacterInput>()->lockInput);
@@ -98,7 +102,9 @@ TEST(DriveVehicle, BoardsACarPhaseByPhaseAndLeavesItStandingWithItsEngineOn) {
     EXPECT_TRUE(y.drive->characterComponents.bodyCollider->enabled());
     EXPECT_FALSE(y.player().getComponent<CharacterInput>()->lockInput);
     EXPECT_TRUE(onFoot().enabled());
+    EXPECT_TRUE(footView.enabled());
     EXPECT_FALSE(chase().enabled());
+    EXPECT_FALSE(chase().getComponent<Camera>()->enabled());
     EXPECT_EQ(driver.status, VehicleStatus::EmptyOn);
 
     // The street car was marked for removal after use: gone five seconds later, counted down once.
@@ -244,7 +250,7 @@ TEST(DriveVehicle, TheHelicopterFollowCameraWatchesTheHelicopterThePlayerFlies) 
     EXPECT_EQ(follow.Target.get(), nullptr);
     EXPECT_FALSE(followView.enabled());
     EXPECT_FALSE(chaseView.enabled());
-    EXPECT_TRUE(onFoot().enabled());
+    EXPECT_TRUE(onFoot().getComponent<Camera>()->enabled());
 }
 
 // Without a follow camera in the scene the chase camera watches the helicopter itself.
