@@ -77,12 +77,12 @@ Pose guard() {
     return p;
 }
 
-// Both forearms up in front of the face, elbows in, braced low: the guard held against blows.
+// Both forearms raised across the chest, elbows up and out, braced low: the guard held against blows.
 Pose blocking() {
     Pose p = guard();
     stance(p, 0.1f, 0.16f, -0.14f);
-    arm(p, 1, {0, -55, -80}, {0, -145, 0});
-    arm(p, -1, {0, -58, -78}, {0, -145, 0});
+    arm(p, 1, {0, -55, -32}, {0, -140, 0});
+    arm(p, -1, {0, -57, -30}, {0, -140, 0});
     lean(p, 12, 6, -10);
     return p;
 }
