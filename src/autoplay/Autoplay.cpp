@@ -49,6 +49,15 @@ constexpr double kPowerEvery = 1.5;       // seconds between one power and the n
 constexpr double kPowerHeld = 1.0;
 constexpr float kLookRound = 12.0f;  // window units a frame, turning to find an enemy
 
+constexpr float kJoinedWaypoints = 1.0f;  // metres
+constexpr float kAboutAsLong = 15.0f;     // metres
+
+float lengthOf(const std::vector<Vec2>& way) {
+    float length = 0.0f;
+    for (size_t i = 1; i < way.size(); ++i) length += glm::distance(way[i], way[i - 1]);
+    return length;
+}
+
 std::string metres(float m) {
     return std::to_string(static_cast<int>(std::lround(m))) + " m";
 }
@@ -272,13 +281,21 @@ float Autoplay::towardsOnRoads(const Observation& seen, const SeenMarker& target
     Vec2 here(seen.self.x, seen.self.z);
     std::vector<Vec2> way = roadRoute(*seen.plan, here, goal);
     // The first point ahead that is not close by; a point on the road behind is passed over for the next.
-    for (size_t i = 0; i < way.size(); ++i) {
+    std::optional<Vec2> next;
+    for (size_t i = 0; i < way.size() && !next; ++i) {
         if (glm::distance(way[i], here) <= kWaypointReached) continue;
-        float bearing = seen.bearingTo(way[i]);
-        if (i + 1 < way.size() && std::abs(bearing) > kBehind) continue;
-        return bearing;
+        if (i + 1 < way.size() && std::abs(seen.bearingTo(way[i])) > kBehind) continue;
+        next = way[i];
     }
-    return target.bearing;
+    if (!next) return target.bearing;
+    // Two ways about as long: stay with the one taken, not left and right by turns.
+    if (heading_ && glm::distance(*heading_, *next) > kJoinedWaypoints &&
+        glm::distance(*heading_, here) > kWaypointReached &&
+        glm::distance(here, *heading_) + lengthOf(roadRoute(*seen.plan, *heading_, goal)) <=
+            lengthOf(way) + kAboutAsLong)
+        next = heading_;
+    heading_ = next;
+    return seen.bearingTo(*next);
 }
 
 void Autoplay::drive(const Observation& seen, const Feed& feed, double now) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "autoplay/BotControls.h"
@@ -75,6 +76,7 @@ private:
     Vec3 lastSelf_{0.0f};
     double lastFrameTime_ = 0.0;
     float lastSteer_ = 0.0f;
+    std::optional<Vec2> heading_;  // the road point it drives for
 };
 
 }  // namespace vb
