@@ -20,8 +20,8 @@ namespace {
 // answer the call, take the mission, go on after a result, get back into play.
 constexpr const char* kPressed[] = {"Continue", "Accept", "Yes", "Open World", "Retry", "Resume", "Pay Fee"};
 // For the hero levels: on from the completed panel and the level selection, again after a fall, the
-// menu's Play, and no to the rating the menu asks for.
-constexpr const char* kHeroPressed[] = {"NEXT", "RESTART", "Next", "Resume", "Play", "No"};
+// menu's Play, an advertisement closed, and no to the rating the menu asks for.
+constexpr const char* kHeroPressed[] = {"NEXT", "RESTART", "Next", "Resume", "Play", "X", "No"};
 constexpr const char* kLevelCompleted = "LEVEL COMPLETED";
 
 constexpr const char* kCompleted = "Mission Completed";
