@@ -2,9 +2,11 @@
 // in the same run: the cost of a frame with each, and their ratio (the traffic AI's overhead).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/Registrations.h"
 #include "platform/core/Engine.h"
@@ -70,29 +72,42 @@ void addCars(Engine& e, TrafficNetwork& net, bool ai) {
     }
 }
 
-double msPerFrame(bool ai, int frames) {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// The CPU time of each frame, so a busy machine (other processes, frames descheduled) blurs the
+// figure as little as possible: the median frame is what is reported.
+void timeFrames(bool ai, int frames, std::vector<double>& out) {
     auto engine = makeEngine();
     TrafficNetwork& net = loadCity(*engine);
     addCars(*engine, net, ai);
     for (int i = 0; i < 50; ++i) engine->step(kFrame);  // settle on the suspension
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) engine->step(kFrame);
-    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / frames;
+    for (int i = 0; i < frames; ++i) {
+        double start = threadCpuMs();
+        engine->step(kFrame);
+        out.push_back(threadCpuMs() - start);
+    }
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 void BM_AiTrafficAgainstPlainVehicles(benchmark::State& state) {
-    double ai = 0.0, plain = 0.0;
-    int rounds = 0;
+    std::vector<double> ai, plain;
     for (auto _ : state) {
-        ai += msPerFrame(true, 200);
-        plain += msPerFrame(false, 200);
-        ++rounds;
+        timeFrames(true, 200, ai);
+        timeFrames(false, 200, plain);
     }
-    state.counters["ai_ms_per_frame"] = ai / rounds;
-    state.counters["plain_ms_per_frame"] = plain / rounds;
-    state.counters["ratio"] = ai / plain;
+    double a = median(ai), p = median(plain);
+    state.counters["ai_ms_per_frame"] = a;
+    state.counters["plain_ms_per_frame"] = p;
+    state.counters["ratio"] = a / p;
 }
-BENCHMARK(BM_AiTrafficAgainstPlainVehicles)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AiTrafficAgainstPlainVehicles)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -291,9 +291,10 @@ json tank() {
         b.shape(x < 0 ? "trackL" : "trackR", "root", vec(x, -0.35f, 0), vec(0.6f, 0.75f, 6.0f), "#2A2A24");
     b.add("turret", "Turret", "root", vec(0, 0.75f, -0.3f));
     b.shape("turretBody", "turret", vec(0, 0, 0), vec(1.9f, 0.6f, 2.4f), "#56633A");
-    b.shape("barrel", "turret", vec(0, 0.05f, 2.3f), vec(0.18f, 1.2f, 0.18f), "#3C4428", "Cylinder",
-            vec(90, 0, 0));
-    b.add("muzzle", "MissileFirePoint", "turret", vec(0, 0.05f, 3.6f));
+    // The gun tilts on a pivot at the front of the turret; the barrel and the muzzle hang under it.
+    b.add("gun", "Gun", "turret", vec(0, 0.05f, 1.1f));
+    b.shape("barrel", "gun", vec(0, 0, 1.2f), vec(0.18f, 1.2f, 0.18f), "#3C4428", "Cylinder", vec(90, 0, 0));
+    b.add("muzzle", "MissileFirePoint", "gun", vec(0, 0, 2.5f));
     std::vector<json> wheels;
     for (float x : {-1.4f, 1.4f})
         for (float z : {2.0f, 0.0f, -2.0f}) {
@@ -326,6 +327,7 @@ json tank() {
     // Buildings, vehicles, people and the ground stop a missile.
     record["aimTargetLayer"] = (1 << 0) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12);
     r["components"].push_back(record);
+    r["components"].push_back({{"type", "TankTurret"}, {"turret", "#turret"}, {"gun", "#gun"}});
     json m = drivingModel(s, "", "turret");
     m["maxBrakeForce"] = 600.0f;
     r["components"].push_back(m);

@@ -78,6 +78,7 @@ void addOptions(CLI::App& app, CommandLine& c, Words& w) {
                    "Write every input event of the session to a file that --input replays")
         ->type_name("FILE");
     app.add_flag("--autoplay", c.autoplay, "Let the bot play, through the player's own controls");
+    app.add_flag("--hero", c.autoplayHero, "With --autoplay: play the hero levels instead of the open world");
     app.add_option("--goals", w.goals,
                    "With --autoplay: quit once the bot has finished N missions or hero levels")
         ->type_name("N");
@@ -131,6 +132,7 @@ void checkCombinations(const CommandLine& c) {
         throw BadValue{"--record and --autoplay belong to a run, not to --check, --list-types or prefs"};
     if (c.autoplay && !c.input.empty())
         throw BadValue{"--autoplay and --input both drive the player; give one of them"};
+    if (c.autoplayHero && !c.autoplay) throw BadValue{"--hero chooses what the bot plays; add --autoplay"};
     if (c.goals > 0 && !c.autoplay) throw BadValue{"--goals counts what the bot finishes; add --autoplay"};
     if (!c.record.empty() && !c.screenshot.empty())
         throw BadValue{"--record keeps a session to play again; a --screenshot run has no input to keep"};

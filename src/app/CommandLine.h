@@ -25,6 +25,7 @@ struct CommandLine {
     std::string report;              // JSON run report written at exit
     std::string record;              // every input event of the session, replayable with --input
     bool autoplay = false;           // the bot plays through the player's controls
+    bool autoplayHero = false;       // with autoplay: the hero levels from the main menu's Play
     int goals = 0;                   // with autoplay: quit after this many missions or levels; 0: play on
     bool touch = false;              // on-screen touch controls on the desktop
     bool dev = false;                // developer shortcuts

@@ -211,7 +211,9 @@ int playRun(const CommandLine& cl, const std::filesystem::path& assetsDir) {
             return 1;
         }
     }
-    if (cl.autoplay) drivers.bot = std::make_unique<Autoplay>(engine, cl.goals);
+    if (cl.autoplay)
+        drivers.bot = std::make_unique<Autoplay>(
+            engine, cl.goals, cl.autoplayHero ? Autoplay::Plays::HeroLevels : Autoplay::Plays::OpenWorld);
 
     int64_t budget = frameBudget(cl, drivers.script);
     FrameHooks hooks = drivers.hooks();

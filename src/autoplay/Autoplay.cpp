@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "autoplay/Observation.h"
 #include "autoplay/RoadRoute.h"
@@ -18,6 +19,10 @@ namespace {
 // Buttons the bot presses when it sees them, most wanted first: on through the menus to the open world,
 // answer the call, take the mission, go on after a result, get back into play.
 constexpr const char* kPressed[] = {"Continue", "Accept", "Yes", "Open World", "Retry", "Resume", "Pay Fee"};
+// For the hero levels: on from the completed panel and the level selection, again after a fall, the
+// menu's Play, an advertisement closed, and no to the rating the menu asks for.
+constexpr const char* kHeroPressed[] = {"NEXT", "RESTART", "Next", "Resume", "Play", "X", "No"};
+constexpr const char* kLevelCompleted = "LEVEL COMPLETED";
 
 constexpr const char* kCompleted = "Mission Completed";
 constexpr double kSettle = 0.25;           // seconds the screen gets to answer a click
@@ -39,6 +44,19 @@ constexpr float kWaypointReached = 9.0f;  // metres; about a road's half width a
 constexpr float kSharpTurn = 35.0f;       // degrees
 constexpr float kBehind = 150.0f;         // degrees
 constexpr float kTurningSpeed = 9.0f;     // metres a second
+constexpr float kInReach = 2.5f;          // metres at which the hero's blows and powers land
+constexpr double kPowerEvery = 1.5;       // seconds between one power and the next
+constexpr double kPowerHeld = 1.0;
+constexpr float kLookRound = 12.0f;  // window units a frame, turning to find an enemy
+
+constexpr float kJoinedWaypoints = 1.0f;  // metres
+constexpr float kAboutAsLong = 15.0f;     // metres
+
+float lengthOf(const std::vector<Vec2>& way) {
+    float length = 0.0f;
+    for (size_t i = 1; i < way.size(); ++i) length += glm::distance(way[i], way[i - 1]);
+    return length;
+}
 
 std::string metres(float m) {
     return std::to_string(static_cast<int>(std::lround(m))) + " m";
@@ -52,9 +70,23 @@ float aroundTheVehicle(const SeenVehicle& car) {
     return car.bearing + (off >= 0.0f ? 90.0f : -90.0f);
 }
 
+// The number key of a power button on the hero's HUD ("1 Smash"), or 0 for another button.
+int powerKeyOf(const SeenButton& button) {
+    const std::string& l = button.label;
+    return l.size() > 2 && l[0] >= '1' && l[0] <= '6' && l[1] == ' ' ? l[0] - '0' : 0;
+}
+
+// "Level N" on the level selection screen, or 0.
+int levelOf(const SeenButton& button) {
+    constexpr std::string_view prefix = "Level ";
+    if (button.label.rfind(prefix, 0) != 0) return 0;
+    return std::atoi(button.label.c_str() + prefix.size());
+}
+
 }  // namespace
 
-Autoplay::Autoplay(Engine& engine, int goals) : engine_(engine), goals_(goals), controls_(Vec2(1280, 720)) {}
+Autoplay::Autoplay(Engine& engine, int goals, Plays plays)
+    : engine_(engine), goals_(goals), plays_(plays), controls_(Vec2(1280, 720)) {}
 
 void Autoplay::stage(double now, const std::string& what) {
     if (what != watchdog_.stage()) log("Autoplay: " + what);
@@ -83,17 +115,15 @@ void Autoplay::play(const Feed& feed) {
     if (now < settleUntil_) return;
     Observation seen = Observation::look(engine_);
     controls_.screen(seen.screen);
-    if (completing_ && !seen.shows(kCompleted)) {
-        // The completed card has gone: the next mission is stored and its scene on the way.
-        completing_ = false;
-        ++goalsDone_;
-        stage(now, "mission completed (" + std::to_string(goalsDone_) + " done)");
-        if (goals_ > 0 && goalsDone_ >= goals_) {
-            state_ = State::Done;
-            return wait(feed);
-        }
+    if (!completing_.empty() && !seen.shows(completing_)) {
+        // The completed card has gone: the next mission or level is stored and its scene on the way.
+        goalDone(now, completing_ == kCompleted ? "mission completed" : "hero level completed", feed);
+        completing_.clear();
+        if (state_ != State::Playing) return;
     }
-    if (pressButton(seen, feed, now)) return;
+    if (chooseLevel(seen, feed, now) || pressButton(seen, feed, now)) return;
+    if (!seen.minimapShown && std::any_of(seen.buttons.begin(), seen.buttons.end(), powerKeyOf))
+        return fightInArena(seen, feed, now);
     if (seen.minimapShown) {
         if (seen.driving) return drive(seen, feed, now);
         if (auto call = seen.marker(MinimapIcon::Circle)) return walkTo(*call, "the call point", feed, now);
@@ -105,19 +135,84 @@ void Autoplay::play(const Feed& feed) {
     wait(feed);
 }
 
+void Autoplay::goalDone(double now, const std::string& what, const Feed& feed) {
+    ++goalsDone_;
+    stage(now, what + " (" + std::to_string(goalsDone_) + " done)");
+    if (goals_ > 0 && goalsDone_ >= goals_) {
+        state_ = State::Done;
+        wait(feed);
+    }
+}
+
+void Autoplay::press(const SeenButton& button, const Feed& feed, double now) {
+    controls_.releaseAll(feed);
+    // Pressing the same button again and again is not getting anywhere.
+    if (button.label != lastPressed_) stage(now, "pressing " + button.label);
+    lastPressed_ = button.label;
+    controls_.pressAt(button.centre, feed);
+}
+
+// On the level selection screen: the furthest level open, once, before "Next" takes it.
+bool Autoplay::chooseLevel(const Observation& seen, const Feed& feed, double now) {
+    if (!seen.shows("Select a Level")) {
+        levelChosen_ = false;
+        return false;
+    }
+    if (levelChosen_) return false;
+    const SeenButton* furthest = nullptr;
+    for (const SeenButton& b : seen.buttons)
+        if (levelOf(b) > (furthest ? levelOf(*furthest) : 0)) furthest = &b;
+    if (!furthest) return false;
+    levelChosen_ = true;
+    press(*furthest, feed, now);
+    return true;
+}
+
 bool Autoplay::pressButton(const Observation& seen, const Feed& feed, double now) {
-    for (const char* label : kPressed) {
+    bool hero = plays_ == Plays::HeroLevels;
+    for (std::string_view label : hero ? std::span<const char* const>(kHeroPressed) : kPressed) {
         const SeenButton* button = seen.button(label);
         if (!button) continue;
-        controls_.releaseAll(feed);
-        completing_ = completing_ || (std::string_view(label) == "Continue" && seen.shows(kCompleted));
-        // Pressing the same button again and again is not getting anywhere.
-        if (label != lastPressed_) stage(now, std::string("pressing ") + label);
-        lastPressed_ = label;
-        controls_.pressAt(button->centre, feed);
+        if (label == "Continue" && seen.shows(kCompleted)) completing_ = kCompleted;
+        if (label == "NEXT" && seen.shows(kLevelCompleted)) completing_ = kLevelCompleted;
+        press(*button, feed, now);
         return true;
     }
     return false;
+}
+
+// In the hero arena: turn to the nearest enemy the camera shows, close in, and once in reach strike with
+// the powers the HUD offers by turns, fists in between; with none in view, look round.
+void Autoplay::fightInArena(const Observation& seen, const Feed& feed, double now) {
+    if (seen.enemies.empty()) {
+        if (watchdog_.stage() != "looking for enemies") stage(now, "looking for enemies");
+        enemiesInView_ = 0;
+        controls_.releaseAll(feed);
+        controls_.turn(kLookRound, 0.0f, feed);
+        return;
+    }
+    const SeenEnemy& enemy = seen.enemies.front();
+    if (seen.enemies.size() != enemiesInView_ || watchdog_.stage().rfind("fighting", 0) != 0) {
+        enemiesInView_ = seen.enemies.size();
+        stage(now, "fighting, " + std::to_string(enemiesInView_) + " in view, the nearest " +
+                       metres(enemy.metres) + " away");
+    }
+    watchdog_.distance(now, enemy.metres);
+    std::vector<int> powers;
+    for (const SeenButton& b : seen.buttons)
+        if (int key = powerKeyOf(b)) powers.push_back(key);
+    bool inReach = enemy.metres <= kInReach;
+    int turnOf = int(now / kPowerEvery);
+    bool powering = inReach && std::fmod(now, kPowerEvery) < kPowerHeld;
+    for (int key : powers)
+        controls_.hold(SDLK_0 + key, powering && key == powers[size_t(turnOf) % powers.size()], feed);
+    controls_.leftButton(inReach && !powering && std::fmod(now, kStrikeEvery) < kStrikeEvery / 2, feed);
+    if (inReach) {
+        controls_.hold(SDLK_w, false, feed);
+        controls_.turn(std::clamp(enemy.bearing * kTurnGain, -kMaxTurn, kMaxTurn), 0.0f, feed);
+    } else {
+        head(enemy.bearing, feed);
+    }
 }
 
 void Autoplay::walkTo(const SeenMarker& target, const std::string& what, const Feed& feed, double now) {
@@ -186,13 +281,21 @@ float Autoplay::towardsOnRoads(const Observation& seen, const SeenMarker& target
     Vec2 here(seen.self.x, seen.self.z);
     std::vector<Vec2> way = roadRoute(*seen.plan, here, goal);
     // The first point ahead that is not close by; a point on the road behind is passed over for the next.
-    for (size_t i = 0; i < way.size(); ++i) {
+    std::optional<Vec2> next;
+    for (size_t i = 0; i < way.size() && !next; ++i) {
         if (glm::distance(way[i], here) <= kWaypointReached) continue;
-        float bearing = seen.bearingTo(way[i]);
-        if (i + 1 < way.size() && std::abs(bearing) > kBehind) continue;
-        return bearing;
+        if (i + 1 < way.size() && std::abs(seen.bearingTo(way[i])) > kBehind) continue;
+        next = way[i];
     }
-    return target.bearing;
+    if (!next) return target.bearing;
+    // Two ways about as long: stay with the one taken, not left and right by turns.
+    if (heading_ && glm::distance(*heading_, *next) > kJoinedWaypoints &&
+        glm::distance(*heading_, here) > kWaypointReached &&
+        glm::distance(here, *heading_) + lengthOf(roadRoute(*seen.plan, *heading_, goal)) <=
+            lengthOf(way) + kAboutAsLong)
+        next = heading_;
+    heading_ = next;
+    return seen.bearingTo(*next);
 }
 
 void Autoplay::drive(const Observation& seen, const Feed& feed, double now) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "autoplay/BotControls.h"
@@ -18,15 +19,18 @@ namespace vb {
 
 class Engine;
 struct Observation;
+struct SeenButton;
 struct SeenMarker;
 
 class Autoplay {
 public:
     using Feed = std::function<void(const SDL_Event&)>;
     enum class State { Playing, Done, Stuck };
+    // What the bot goes for from the main menu: the open world's missions or the hero levels.
+    enum class Plays { OpenWorld, HeroLevels };
 
     // goals: missions or levels to finish before it is done; 0 plays on.
-    Autoplay(Engine& engine, int goals);
+    Autoplay(Engine& engine, int goals, Plays plays = Plays::OpenWorld);
 
     // This frame's input, from the world as the last frame left it.
     void play(const Feed& feed);
@@ -38,6 +42,10 @@ public:
 
 private:
     bool pressButton(const Observation& seen, const Feed& feed, double now);
+    bool chooseLevel(const Observation& seen, const Feed& feed, double now);
+    void press(const SeenButton& button, const Feed& feed, double now);
+    void goalDone(double now, const std::string& what, const Feed& feed);
+    void fightInArena(const Observation& seen, const Feed& feed, double now);
     void walkTo(const SeenMarker& target, const std::string& what, const Feed& feed, double now);
     void head(float bearing, const Feed& feed);  // turns the view towards a bearing and walks if near it
     void fetchVehicle(const Observation& seen, const Feed& feed, double now);
@@ -49,6 +57,7 @@ private:
 
     Engine& engine_;
     int goals_;
+    Plays plays_;
     int goalsDone_ = 0;
     State state_ = State::Playing;
     std::string stuckLine_;
@@ -56,7 +65,9 @@ private:
     Watchdog watchdog_;
     double settleUntil_ = 0.0;
     std::string lastPressed_;
-    bool completing_ = false;  // "Continue" pressed on a completed mission's card
+    std::string completing_;    // a completed card's title, from pressing its button till it goes
+    bool levelChosen_ = false;  // a level picked on the level selection screen, "Next" to go
+    size_t enemiesInView_ = 0;
     bool besideDoor_ = false;
     // Driving: where the player was a moment ago, to tell a car that is stuck, and how long to back up.
     Vec3 lastPlace_{0.0f};
@@ -65,6 +76,7 @@ private:
     Vec3 lastSelf_{0.0f};
     double lastFrameTime_ = 0.0;
     float lastSteer_ = 0.0f;
+    std::optional<Vec2> heading_;  // the road point it drives for
 };
 
 }  // namespace vb

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/character/Health.h"
 #include "platform/core/Engine.h"
 #include "platform/minimap/Minimap.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/traffic/VehicleChaseCamera.h"
 #include "platform/ui/Button.h"
@@ -121,6 +123,29 @@ void seeVehicles(Engine& engine, Observation& o) {
               [](const SeenVehicle& a, const SeenVehicle& b) { return a.metres < b.metres; });
 }
 
+// Still on his feet: not dead, and his body still in the way; a fallen enemy's body no longer is.
+bool standing(Entity& enemy) {
+    if (auto* health = enemy.getComponent<Health>(); health && health->isDead()) return false;
+    auto* body = enemy.getComponent<Collider>();
+    return !body || body->isActiveAndEnabled();
+}
+
+// Enemies on the screen: in front of the camera and within its view, still standing.
+void seeEnemies(Engine& engine, Observation& o) {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    for (Entity* enemy : engine.findAllWithTag("Enemy")) {
+        if (!enemy->activeInHierarchy() || !standing(*enemy)) continue;
+        Vec3 at = enemy->transform().position() + Vec3(0.0f, 1.0f, 0.0f);  // about the chest
+        Vec3 view = camera->worldToViewportPoint(at);
+        if (view.z <= 0.0f || view.x < 0.0f || view.x > 1.0f || view.y < 0.0f || view.y > 1.0f) continue;
+        o.enemies.push_back({Vec2(view.x, view.y), math::deltaAngle(o.viewHeading, headingOf(at - o.self)),
+                             std::hypot(at.x - o.self.x, at.z - o.self.z)});
+    }
+    std::sort(o.enemies.begin(), o.enemies.end(),
+              [](const SeenEnemy& a, const SeenEnemy& b) { return a.metres < b.metres; });
+}
+
 }  // namespace
 
 bool Observation::shows(std::string_view text) const {
@@ -162,6 +187,7 @@ Observation Observation::look(Engine& engine) {
     seeView(engine, o);
     seeMinimap(engine, items, o);
     seeVehicles(engine, o);
+    seeEnemies(engine, o);
     return o;
 }
 

@@ -41,6 +41,13 @@ struct SeenVehicle {
     float sideMetres;
 };
 
+// A living enemy the camera shows: where on the view it stands, and where from the player's character.
+struct SeenEnemy {
+    Vec2 onView;    // 0..1 across the view, origin bottom-left
+    float bearing;  // degrees to the right of where the camera looks
+    float metres;   // along the ground
+};
+
 struct Observation {
     Vec2 screen{0.0f};
     std::vector<std::string> texts;   // drawing order
@@ -48,6 +55,7 @@ struct Observation {
     bool minimapShown = false;
     const CityMap* plan = nullptr;  // the city's ground plan the minimap draws
     std::vector<SeenMarker> markers;
+    std::vector<SeenEnemy> enemies;     // nearest first
     bool driving = false;               // the view is a vehicle's chase camera
     Vec3 eye{0.0f};                     // where the view is from
     float viewHeading = 0.0f;           // degrees from +Z towards +X of where the view looks

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <queue>
 
 namespace vb {
@@ -31,12 +32,38 @@ OnRoad nearestRoadPoint(const CityMap& map, Vec2 p) {
     return best;
 }
 
-// Junctions are the roads' ends; the way's own two ends join the graph through the road they lie on.
+constexpr float kJoined = 1.0f;  // metres within which two road points are one junction
+
+float along(const CityMap::Road& r, Vec2 p) {
+    Vec2 ab = r.b - r.a;
+    return glm::dot(ab, ab) > 0.0f ? glm::dot(p - r.a, ab) / glm::dot(ab, ab) : 0.0f;
+}
+
+bool onRoad(const CityMap::Road& r, Vec2 p) {
+    float t = along(r, p);
+    return t >= 0.0f && t <= 1.0f && glm::distance(r.a + (r.b - r.a) * t, p) < kJoined;
+}
+
+// Where two roads cross, if they do: streets meet at their ends, but also where one runs into the middle
+// of another or across it.
+std::optional<Vec2> crossing(const CityMap::Road& r, const CityMap::Road& q) {
+    Vec2 d = r.b - r.a, e = q.b - q.a;
+    float denom = d.x * e.y - d.y * e.x;
+    if (std::abs(denom) < 1e-6f) return std::nullopt;
+    Vec2 w = q.a - r.a;
+    float t = (w.x * e.y - w.y * e.x) / denom;
+    Vec2 at = r.a + d * t;
+    if (onRoad(r, at) && onRoad(q, at)) return at;
+    return std::nullopt;
+}
+
+// Junctions are where roads end or cross; the way's own two ends join the graph through the road they
+// lie on.
 class RoadGraph {
 public:
     int node(Vec2 p) {
         for (size_t i = 0; i < points_.size(); ++i)
-            if (glm::distance(points_[i], p) < 0.5f) return int(i);
+            if (glm::distance(points_[i], p) < kJoined) return int(i);
         points_.push_back(p);
         links_.emplace_back();
         return int(points_.size() - 1);
@@ -80,15 +107,33 @@ private:
 
 }  // namespace
 
+// Each road's junctions, from its start to its end.
+std::vector<std::vector<Vec2>> junctionsOf(const CityMap& map) {
+    std::vector<std::vector<Vec2>> junctions(map.roads.size());
+    for (size_t i = 0; i < map.roads.size(); ++i) {
+        const CityMap::Road& r = map.roads[i];
+        std::vector<Vec2>& on = junctions[i];
+        on = {r.a, r.b};
+        for (size_t j = 0; j < map.roads.size(); ++j)
+            if (j != i)
+                if (auto at = crossing(r, map.roads[j])) on.push_back(*at);
+        std::sort(on.begin(), on.end(), [&](Vec2 p, Vec2 q) { return along(r, p) < along(r, q); });
+    }
+    return junctions;
+}
+
 std::vector<Vec2> roadRoute(const CityMap& map, Vec2 from, Vec2 to) {
     if (map.roads.empty()) return {to};
     OnRoad start = nearestRoadPoint(map, from), end = nearestRoadPoint(map, to);
     RoadGraph graph;
-    for (const CityMap::Road& r : map.roads) graph.link(graph.node(r.a), graph.node(r.b));
+    std::vector<std::vector<Vec2>> junctions = junctionsOf(map);
+    for (const std::vector<Vec2>& on : junctions)
+        for (size_t k = 1; k < on.size(); ++k) graph.link(graph.node(on[k - 1]), graph.node(on[k]));
     int s = graph.node(start.at), e = graph.node(end.at);
+    // Straight along its road to each of the road's junctions.
     auto joinRoad = [&](int n, const OnRoad& on) {
-        graph.link(n, graph.node(map.roads[on.road].a));
-        graph.link(n, graph.node(map.roads[on.road].b));
+        for (Vec2 junction : junctions[on.road])
+            if (int j = graph.node(junction); j != n) graph.link(n, j);
     };
     joinRoad(s, start);
     joinRoad(e, end);

@@ -48,4 +48,19 @@ TEST(RoadRoute, OnOneStreetItStaysOnItAndWithoutRoadsItGoesStraight) {
     EXPECT_EQ(vb::roadRoute(vb::CityMap{}, {0.0f, 0.0f}, {5.0f, 5.0f}), std::vector<Vec2>{Vec2(5.0f, 5.0f)});
 }
 
+TEST(RoadRoute, TurnsWhereStreetsCrossOrRunIntoOneAnother) {
+    // A long street crossed in its middle by another, and a third that runs into its side: from the
+    // crossing's south arm to the end of the side street, round the corners, not out to the long street's
+    // far ends and back.
+    vb::CityMap map;
+    map.roads.push_back({{-200.0f, 0.0f}, {200.0f, 0.0f}, 14.0f});
+    map.roads.push_back({{0.0f, -100.0f}, {0.0f, 100.0f}, 14.0f});
+    map.roads.push_back({{50.0f, 0.0f}, {50.0f, 80.0f}, 14.0f});
+    auto way = vb::roadRoute(map, {0.0f, -40.0f}, {50.0f, 80.0f});
+    ASSERT_EQ(way.size(), 5u);
+    expectAt(way[1], Vec2(0.0f, 0.0f));
+    expectAt(way[2], Vec2(50.0f, 0.0f));
+    expectAt(way[3], Vec2(50.0f, 80.0f));
+}
+
 }  // namespace

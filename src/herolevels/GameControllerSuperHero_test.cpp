@@ -15,7 +15,7 @@ namespace {
 
 struct Arena {
     herotest::HeroWorld h;
-    vb::Entity& host = h.world.create("GameController");
+    vb::Entity* host = nullptr;
     GameControllerSuperHero* controller = nullptr;
     std::vector<LevelControllerSuperHero*> levels;
     vb::Entity* player = nullptr;
@@ -23,11 +23,12 @@ struct Arena {
     // Three levels with 5 kills to win each, spawn points 10 m apart; five power buttons. With ads, the
     // boot scene first starts the ad networks, which are ready two and a half seconds later.
     explicit Arena(int selectedLevel, int levelsCleared = -100, bool withAds = false) {
-        if (withAds) bootAds();
+        if (withAds) bootAds();  // loads the boot scene, which clears whatever was made before it
+        host = &h.world.create("GameController");
         h.prefs().setInt("SelectedLevel", selectedLevel);
         if (levelsCleared != -100) h.prefs().setInt("LevelsClearedCustom", levelsCleared);
-        host.setActive(false);
-        controller = &host.addComponent<GameControllerSuperHero>();
+        host->setActive(false);
+        controller = &host->addComponent<GameControllerSuperHero>();
         for (int i = 0; i < 3; ++i) {
             vb::Entity& level = h.world.create("Level" + std::to_string(i + 1));
             level.setActive(false);
@@ -49,7 +50,7 @@ struct Arena {
         }
         player = &h.world.create("Player");
         controller->Player = player;
-        host.setActive(true);
+        host->setActive(true);
         h.world.step();
     }
     void bootAds() {

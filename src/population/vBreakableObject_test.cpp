@@ -29,9 +29,12 @@ struct Crate {
         breakable = &crate->addComponent<vBreakableObject>();
         breakable->brokenObject = Ref<Entity>(broken);
         breakable->OnBroken.addListener([this] { ++onBroken; });
+        crateHandle = Ref<Entity>(crate);
         arena.world.step(2);
     }
-    bool gone() const { return !Ref<Entity>(crate); }
+    // Held from the start: once the crate is gone its pointer may not even be read.
+    bool gone() const { return !crateHandle; }
+    Ref<Entity> crateHandle;
 };
 
 }  // namespace
@@ -48,12 +51,13 @@ TEST(vBreakableObject, BreaksOnlyAboveItsSpeedInACollision) {
         RigidBody& body = *k.crate->getComponent<RigidBody>();
         body.useGravity(false);
         body.freezeRotation(true);
-        // Held at exactly that speed up to the wall, so the contact sees it.
-        for (int i = 0; i < 20 && !k.breakable->isBroken; ++i) {
+        // Held at exactly that speed up to the wall, so the contact sees it. Breaking takes the crate and
+        // its body away, so only the broken event is read after it.
+        for (int i = 0; i < 20 && k.onBroken == 0; ++i) {
             body.velocity({0, 0, c.speed});
             k.arena.world.step(1);
         }
-        EXPECT_EQ(k.breakable->isBroken, c.breaks);
+        EXPECT_EQ(k.onBroken, c.breaks ? 1 : 0);
     }
 }
 
@@ -69,7 +73,7 @@ TEST(vBreakableObject, WithoutABodyOnlyARollingPlayerOrDamageBreaksIt) {
     EXPECT_FALSE(k.breakable->isBroken);
     k.arena.controller().isRolling = true;
     k.arena.world.step(3);
-    EXPECT_TRUE(k.breakable->isBroken);
+    EXPECT_EQ(k.onBroken, 1);
 }
 
 TEST(vBreakableObject, TwoCausesInOneFrameBreakItOnceIntoItsBrokenVersion) {

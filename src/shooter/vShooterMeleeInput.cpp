@@ -175,13 +175,20 @@ void vShooterMeleeInput::CameraInput() {
 void vShooterMeleeInput::InputHandle() {
     CharacterLocomotion* loco = locomotion();
     if (!loco) return;
-    if (!(isAiming || isReloading)) ActionInput();  // fists only while the gun is not up
+    MeleeManager* fists = melee();
+    if (isAiming || isReloading) {  // fists and guard only while the gun is not up
+        if (fists) fists->block(false);
+    } else {
+        ActionInput();
+        BlockingInput();
+    }
     if (meleeAttacking()) {
         loco->move(Vec3(0.0f));
     } else {
         ExitGameInput();
         CameraInput();
         MoveInput();
+        if (fists && fists->isBlocking()) loco->move(Vec3(0.0f));  // the guard stands its ground
         RotateWithCamera();
         UpdateMeleeAnimations();
     }
@@ -205,6 +212,14 @@ bool vShooterMeleeInput::held(const InputBinding& own, std::string_view named) c
 
 bool vShooterMeleeInput::pressed(const InputBinding& own, std::string_view named) const {
     return own.wentDown() || bindings().wentDown(named, Input::current());
+}
+
+// Only bare hands guard: with a gun in hand the guard is down.
+void vShooterMeleeInput::BlockingInput() {
+    MeleeManager* fists = melee();
+    if (!fists) return;
+    const bool armed = shooterManager && weapon();
+    fists->block(!armed && bindings().held("Block", Input::current()));
 }
 
 void vShooterMeleeInput::ExitGameInput() {

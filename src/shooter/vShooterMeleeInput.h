@@ -60,6 +60,7 @@ public:
 
     // Input steps, each frame.
     void InputHandle() override;
+    void BlockingInput();
     void ExitGameInput();
     void AimInput();
     void ShotInput();

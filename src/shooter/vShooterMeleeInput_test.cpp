@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/animation/AnimationController.h"
 #include "platform/character/MeleeManager.h"
 #include "platform/core/Time.h"
 #include "shooter/testkit/ShooterTestKit.h"
@@ -291,4 +292,48 @@ TEST(vShooterMeleeInput, PastTheHandsAngleLimitTheHandKeepsItsLastAim) {
         else
             EXPECT_GT(r.input->muzzleAimError(), 5.0f);
     }
+}
+
+TEST(vShooterMeleeInput, BareHandedTheBlockInputHoldsTheGuardUntilReleased) {
+    using Press = std::function<void(Input&, bool)>;
+    struct Device {
+        const char* name;
+        Press block;
+    };
+    const Device devices[] = {
+        {"mouse", [](Input& in, bool on) { on ? in.pressMouseButton(1) : in.releaseMouseButton(1); }},
+        {"gamepad", [](Input& in, bool on) { in.setGamepadAxis("LT", on ? 1.0f : 0.0f); }},
+        {"on-screen",
+         [](Input& in, bool on) {
+             on ? in.virtualInput().press("Block") : in.virtualInput().release("Block");
+         }},
+    };
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.name);
+        Range r;
+        r.player->getComponent<Inventory>()->unequip();
+        r.world.step();
+        MeleeManager* fists = r.player->getComponentInChildren<MeleeManager>();
+        AnimationController* anim = r.player->getComponentInChildren<AnimationController>();
+        d.block(r.keys(), true);
+        r.world.run(0.5f);
+        EXPECT_TRUE(fists->isBlocking());
+        EXPECT_EQ(anim->currentStateName(), "Block");
+        r.keys().pressMouseButton(0);
+        r.world.step(2);
+        r.keys().releaseMouseButton(0);
+        EXPECT_FALSE(fists->isAttacking()) << "no punch out of the guard";
+        d.block(r.keys(), false);
+        r.world.run(0.5f);
+        EXPECT_FALSE(fists->isBlocking());
+        EXPECT_NE(anim->currentStateName(), "Block");
+    }
+}
+
+TEST(vShooterMeleeInput, WithAGunInHandTheSameButtonAimsAndTheGuardStaysDown) {
+    Range r;
+    r.aim(true);
+    r.world.run(0.5f);
+    EXPECT_TRUE(r.input->isAiming);
+    EXPECT_FALSE(r.player->getComponentInChildren<MeleeManager>()->isBlocking());
 }

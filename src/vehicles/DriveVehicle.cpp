@@ -12,6 +12,7 @@
 #include "platform/math/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/traffic/DrivingModel.h"
 #include "platform/traffic/TrafficDriver.h"
 #include "platform/traffic/VehicleChaseCamera.h"
@@ -19,7 +20,9 @@
 #include "vehicles/AIContoller.h"
 #include "vehicles/BikeComponents.h"
 #include "vehicles/CarComponents.h"
+#include "vehicles/FollowTargetCamera.h"
 #include "vehicles/HelicopterController.h"
+#include "vehicles/TankTurret.h"
 
 using namespace vb;
 
@@ -37,6 +40,14 @@ VehicleChaseCamera* chaseCamera() {
 }
 Component* onFootCamera() {
     return AIContoller::manager ? AIContoller::manager->playerCamera.get() : nullptr;
+}
+
+// The on-foot rig and the view it moves go off together while seated, so the scene is drawn once.
+void onFootCameraOn(bool on) {
+    Component* foot = onFootCamera();
+    if (!foot) return;
+    foot->enabled(on);
+    if (auto* view = foot->getComponent<Camera>()) view->enabled(on);
 }
 
 }  // namespace
@@ -213,7 +224,7 @@ void DriveVehicle::playDoorSound(bool open, const Kind& kind) {
 }
 
 void DriveVehicle::sitStep(const CameraViewSetting& view, VehicleType cameraType) {
-    if (Component* foot = onFootCamera()) foot->enabled(false);
+    onFootCameraOn(false);
     if (VehicleChaseCamera* chase = chaseCamera()) {
         chase->cameraViews = view.cameraViews;
         chase->distance = view.distance;
@@ -222,13 +233,35 @@ void DriveVehicle::sitStep(const CameraViewSetting& view, VehicleType cameraType
         chase->vehicleType = cameraType;
         if (Entity* handle = handleTrigger.get()) chase->target = &handle->root();
         chase->enabled(true);
+        if (cameraType == VehicleType::Heli) watchFromFollowCamera(*chase);
     }
     if (TrafficDriver* driver = trafficDriver.get(); driver && cameraType != VehicleType::Heli)
         driver->status = VehicleStatus::Player;
 }
 
+// Seated in a tank, the look controls that turn the camera on foot lay the gun instead.
+void DriveVehicle::layGun(CarComponents& tank) {
+    auto* gun = tank.entity().getComponent<TankTurret>();
+    if (!gun) return;
+    const Input& in = Input::current();
+    const InputBindings& bindings = InputBindings::standard();
+    gun->look(bindings.axis("Mouse X", in), bindings.axis("Mouse Y", in), Time::deltaTime());
+}
+
+// The helicopter is watched by the follow camera where the scene has one; the chase camera stays on
+// (the HUD reads it) but does not draw as well.
+void DriveVehicle::watchFromFollowCamera(VehicleChaseCamera& chase) {
+    FollowTargetCamera* follow = FollowTargetCamera::instance;
+    Entity* heli = chase.target.get();
+    if (!follow || !heli || !follow->hasView()) return;
+    if (follow->Target.get() != heli) follow->Follow(heli);
+    if (auto* view = chase.entity().getComponent<Camera>()) view->enabled(false);
+}
+
 void DriveVehicle::leaveStep() {
-    if (Component* foot = onFootCamera()) foot->enabled(true);
+    if (FollowTargetCamera* follow = FollowTargetCamera::instance; follow && follow->Target)
+        follow->Follow(nullptr);
+    onFootCameraOn(true);
     if (VehicleChaseCamera* chase = chaseCamera()) chase->enabled(false);
 }
 
@@ -302,8 +335,10 @@ void DriveVehicle::runDoorSequence(const Kind& kind, bool& flag) {
         case PlayerCarStatus::Sit:
             sitStep(car->cameraViewSetting, kind.cameraType);
             if (heli && !heli->activeControl) heli->activeControl = true;
-            if (!kind.helicopter && car->isWeaponaryVehicle)
+            if (!kind.helicopter && car->isWeaponaryVehicle) {
+                layGun(*car);
                 car->Shoot(InputBindings::standard().held("Attack", Input::current()));
+            }
             if (time >= 1.0f && exitRequested()) {
                 advance(kind.floatParameter, 5.0f);
                 if (!kind.helicopter) {

@@ -16,6 +16,7 @@ class AnimationController;
 class AudioSource;
 class DrivingModel;
 class TrafficDriver;
+class VehicleChaseCamera;
 }  // namespace vb
 namespace Tarnwick {
 class HelicopterController;
@@ -82,6 +83,8 @@ public:
 private:
     void runDoorSequence(const Kind& kind, bool& flag);
     void sitStep(const CameraViewSetting& view, vb::VehicleType cameraType);
+    void layGun(CarComponents& tank);
+    void watchFromFollowCamera(vb::VehicleChaseCamera& chase);
     void leaveStep();
     void finish(bool& flag);
     void advance(const char* parameter, float value);

@@ -8,11 +8,13 @@
 #include "platform/character/CharacterLocomotion.h"
 #include "platform/character/OnFootCamera.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/traffic/TrafficDriver.h"
 #include "platform/traffic/VehicleChaseCamera.h"
 #include "platform/traffic/VehicleInputHub.h"
 #include "vehicles/BikeComponents.h"
 #include "vehicles/CarComponents.h"
+#include "vehicles/FollowTargetCamera.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/testkit/VehicleYard.h"
 
@@ -72,6 +74,10 @@ TEST(DriveVehicle, BoardsACarPhaseByPhaseAndLeavesItStandingWithItsEngineOn) {
     EXPECT_EQ(chase().target.get(), &car);
     EXPECT_EQ(chase().vehicleType, VehicleType::Car);
     EXPECT_FALSE(onFoot().enabled());
+    // One view draws while driving: the chase camera's, not the on-foot one under it as well.
+    Camera& footView = *onFoot().getComponent<Camera>();
+    EXPECT_FALSE(footView.enabled());
+    EXPECT_TRUE(chase().getComponent<Camera>()->enabled());
     EXPECT_EQ(y.player().parent(), record.sitPoint.get());
     EXPECT_FALSE(y.drive->characterComponents.bodyCollider->enabled());
     EXPECT_TRUE(y.player().getComponent<CharacterInput>()->lockInput);
@@ -96,7 +102,9 @@ TEST(DriveVehicle, BoardsACarPhaseByPhaseAndLeavesItStandingWithItsEngineOn) {
     EXPECT_TRUE(y.drive->characterComponents.bodyCollider->enabled());
     EXPECT_FALSE(y.player().getComponent<CharacterInput>()->lockInput);
     EXPECT_TRUE(onFoot().enabled());
+    EXPECT_TRUE(footView.enabled());
     EXPECT_FALSE(chase().enabled());
+    EXPECT_FALSE(chase().getComponent<Camera>()->enabled());
     EXPECT_EQ(driver.status, VehicleStatus::EmptyOn);
 
     // The street car was marked for removal after use: gone five seconds later, counted down once.
@@ -209,4 +217,48 @@ TEST(DriveVehicle, AVehicleLeftEmptyCanBeBoardedAgain) {
         y.world.run(0.5f);
     }
     EXPECT_FALSE(record.driving);
+}
+
+// The helicopter is watched from its follow camera: handed over on boarding, the one view that draws
+// while flying, taken back on leaving.
+TEST(DriveVehicle, TheHelicopterFollowCameraWatchesTheHelicopterThePlayerFlies) {
+    Yard y;
+    Entity& rig = y.world.create("HeliFollowCamera");
+    Entity& view = y.world.create("HeliCameraView");
+    view.setParent(&rig, false);
+    view.transform().localPosition(Vec3(0, 7, -16));
+    Camera& followView = view.addComponent<Camera>();
+    followView.enabled(false);
+    auto& follow = rig.addComponent<FollowTargetCamera>();
+    y.world.step();
+    ASSERT_EQ(FollowTargetCamera::instance, &follow);
+    Entity& heli = y.vehicle("Helicopter");
+    Camera& chaseView = *chase().entity().getComponent<Camera>();
+
+    y.standAtHandle("Helicopter");
+    y.press("F");
+    ASSERT_TRUE(y.stepUntil([&] { return chase().enabled(); }, 10.0f));
+    y.world.step();
+    EXPECT_EQ(follow.Target.get(), &heli);
+    EXPECT_TRUE(followView.enabled());
+    EXPECT_FALSE(chaseView.enabled());
+    EXPECT_LT(glm::length(rig.transform().position() - heli.transform().position()), 0.5f);
+
+    y.world.run(2.5f);
+    y.press("F");
+    ASSERT_TRUE(y.stepUntil([&] { return !y.drive->boarding(); }, 10.0f));
+    EXPECT_EQ(follow.Target.get(), nullptr);
+    EXPECT_FALSE(followView.enabled());
+    EXPECT_FALSE(chaseView.enabled());
+    EXPECT_TRUE(onFoot().getComponent<Camera>()->enabled());
+}
+
+// Without a follow camera in the scene the chase camera watches the helicopter itself.
+TEST(DriveVehicle, WithoutAFollowCameraTheChaseCameraWatchesTheHelicopter) {
+    Yard y;
+    y.standAtHandle("Helicopter");
+    y.press("F");
+    ASSERT_TRUE(y.stepUntil([&] { return chase().enabled(); }, 10.0f));
+    y.world.step();
+    EXPECT_TRUE(chase().entity().getComponent<Camera>()->enabled());
 }

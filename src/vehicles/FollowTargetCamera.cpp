@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/math/Math.h"
+#include "platform/render/Camera.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/VehicleSettings.h"
 
@@ -64,17 +65,34 @@ void FollowTargetCamera::SetButtonsPosition() {
     setActive(joystick, layout == "joystick");
 }
 
+namespace {
+Quat headingOf(const Entity& target) {
+    Vec3 f = target.transform().forward();
+    f.y = 0.0f;
+    f = glm::length(f) > 0.0f ? glm::normalize(f) : math::forward();
+    return math::lookRotation(f, math::up());
+}
+}  // namespace
+
+void FollowTargetCamera::Follow(Entity* target) {
+    Target = target;
+    if (target) transform().setPositionAndRotation(target->transform().position(), headingOf(*target));
+    for (Camera* view : entity().getComponentsInChildren<Camera>(true)) view->enabled(target != nullptr);
+}
+
+bool FollowTargetCamera::hasView() const {
+    return !entity().getComponentsInChildren<Camera>(true).empty();
+}
+
 void FollowTargetCamera::onPhysicsStep() {
     Entity* target = Target.get();
     if (!target) return;
     float dt = Time::deltaTime();
-    Vec3 f = target->transform().forward();
-    f.y = 0.0f;
-    f = glm::length(f) > 0.0f ? glm::normalize(f) : math::forward();
     Transform& me = transform();
-    me.position(math::lerp(me.position(), target->transform().position(), PositionFolowForce * dt));
-    me.rotation(math::slerp(me.rotation(), math::lookRotation(f, math::up()),
-                            std::clamp(RotationFolowForce * dt, 0.0f, 1.0f)));
+    me.position(math::lerp(me.position(), target->transform().position(),
+                           std::clamp(PositionFolowForce * dt, 0.0f, 1.0f)));
+    me.rotation(
+        math::slerp(me.rotation(), headingOf(*target), std::clamp(RotationFolowForce * dt, 0.0f, 1.0f)));
 }
 
 void FollowTargetCamera::setFlag(bool HelicopterController::*flag, bool value) {

@@ -1,6 +1,7 @@
 #pragma once
 // The helicopter's follow camera: it trails its target's position and turns to the target's heading,
-// ignoring its pitch and roll, and shows the on-screen helicopter controls of the stored layout.
+// ignoring its pitch and roll, and shows the on-screen helicopter controls of the stored layout. The
+// camera that draws hangs under it, placed where it should look from.
 #include "platform/core/Engine.h"
 
 namespace Tarnwick {
@@ -20,6 +21,10 @@ public:
     vb::Ref<Tarnwick::HelicopterController> helicopter;
 
     void SetButtonsPosition();
+    // Boarding hands over the helicopter the player flies (none on leaving). The camera starts right
+    // behind it, and the views under this entity draw only while there is something to follow.
+    void Follow(vb::Entity* target);
+    bool hasView() const;
 
     void speedup_pointerdown();
     void speedup_pointerup();

@@ -15,6 +15,7 @@
 #include "vehicles/HelicopterController.h"
 #include "vehicles/HelicopterJoystick.h"
 #include "vehicles/MissileBlast.h"
+#include "vehicles/TankTurret.h"
 #include "vehicles/VehicleControlButton.h"
 #include "vehicles/VehicleSettings.h"
 
@@ -44,6 +45,7 @@ void registerVehiclesTypes(vb::Registry& registry) {
     registry.add<Tarnwick::HeliRotorController>();
     registry.add<Tarnwick::HeliInputJoystick>();
     registry.add<MissileBlast>();
+    registry.add<TankTurret>();
     registry.enumeration<Tarnwick::ControlMovementDirection>(
         "ControlMovementDirection", {{"Horizontal", 1}, {"Vertical", 2}, {"Both", 3}});
     registry.add<Tarnwick::HelicopterJoystick>();

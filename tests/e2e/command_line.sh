@@ -43,6 +43,7 @@ cases=(
   '--autoplay --input a.jsonl|velbrook: --autoplay and --input both drive the player; give one of them (see velbrook --help)|2'
   '--goals 2|velbrook: --goals counts what the bot finishes; add --autoplay (see velbrook --help)|2'
   '--autoplay --goals 0|velbrook: --goals: "0" is out of range (1 to 1000) (see velbrook --help)|2'
+  '--hero|velbrook: --hero chooses what the bot plays; add --autoplay (see velbrook --help)|2'
   '--record a.jsonl --input a.jsonl|velbrook: --record "a.jsonl" would overwrite the --input it plays (see velbrook --help)|2'
   "--headless --frames 1 --data-dir $work/d --record $work/no/such/dir/r.jsonl|velbrook: $work/no/such/dir/r.jsonl: cannot write the recording|1"
   "--headless --frames 1 --data-dir $work/d --input $work/none.jsonl|velbrook: $work/none.jsonl: cannot read the input script|2"

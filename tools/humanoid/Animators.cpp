@@ -287,6 +287,15 @@ void hitAndDeath(Layer& l, const std::vector<Band>& feet, const std::vector<std:
     backToFeet(l, "Hit", feet, 1.0f);
 }
 
+// The held guard: up from any foot state while "IsBlocking" is on, back to the feet once it is off.
+// A blow from behind still flinches out of it.
+void guarding(Animator& a, Layer& l, const std::vector<std::string>& from, const std::vector<Band>& feet) {
+    a.param("IsBlocking", "bool");
+    l.state({"Block", "Block", "Block", 2.0f, true});
+    l.go(from, "Block", Json::array({when("IsBlocking")}), 0.12f);
+    toFeet(l, {"Block"}, feet, 0.15f, -1.0f, Json::array({unless("IsBlocking")}));
+}
+
 void gunLayer(Animator& a, bool policeFlag) {
     Layer& g = a.layer("OnlyArms", "Empty");
     g.mask({"Chest", "LeftShoulder", "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightShoulder",
@@ -435,8 +444,9 @@ Json player(bool hero) {
     // among several fighters a swing would otherwise never land.
     canStrike.push_back("Hit");
     melee(base, playerBands(), canStrike);
-    canBeHit.insert(canBeHit.end(), {"Crouch", "Crouch Walk", "Jump", "Fall"});
+    canBeHit.insert(canBeHit.end(), {"Crouch", "Crouch Walk", "Jump", "Fall", "Block"});
     hitAndDeath(base, playerBands(), canBeHit);
+    guarding(a, base, canStrike, playerBands());
     boarding(a, base, "Car", "Car Get In", "Car Get Out");
     boarding(a, base, "Tank", "Climb In", "Climb Out");
     boarding(a, base, "Heli", "Climb In", "Climb Out");

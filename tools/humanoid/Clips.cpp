@@ -77,6 +77,16 @@ Pose guard() {
     return p;
 }
 
+// Both forearms raised across the chest, elbows up and out, braced low: the guard held against blows.
+Pose blocking() {
+    Pose p = guard();
+    stance(p, 0.1f, 0.16f, -0.14f);
+    arm(p, 1, {0, -55, -32}, {0, -140, 0});
+    arm(p, -1, {0, -57, -30}, {0, -140, 0});
+    lean(p, 12, 6, -10);
+    return p;
+}
+
 Pose crouching() {
     Pose p = standing();
     stance(p, 0.36f, 0.1f, -0.06f);
@@ -511,6 +521,14 @@ std::map<std::string, ClipSpec> makeClips() {
                {0.82f, kneeUp()},
                {1, guard()}}),
         14);
+    add(
+        "Block",
+        [](float t) {
+            Pose p = blocking();
+            p[B::Chest].x += 1.0f * std::sin(2 * kPi * t);
+            return p;
+        },
+        4);
     add("Hit", keyed({{0, relaxed()}, {0.25f, flinch()}, {1, relaxed()}}), 8);
     add("Die", keyed({{0, flinch()}, {0.3f, buckled()}, {0.75f, lying()}, {1, lying()}}), 12);
     add(

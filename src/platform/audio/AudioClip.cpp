@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include <stb/stb_vorbis.h>
 
@@ -103,17 +105,33 @@ bool AudioClip::decodeOgg(const std::vector<uint8_t>& b, AudioClip& out, std::st
         error = "not a readable Ogg Vorbis file (its comment header does not fit)";
         return false;
     }
-    short* data = nullptr;
-    int channels = 0, rate = 0;
-    int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &data);
-    if (frames < 0 || !data) {
+    // The decoder takes all its memory from this block: a hostile header that asks for gigabytes gets
+    // "out of memory" at once, and what a failed open leaves behind goes with the block.
+    constexpr int kDecoderMemory = 8 << 20;
+    auto memory = std::make_unique_for_overwrite<char[]>(kDecoderMemory);
+    stb_vorbis_alloc block{memory.get(), kDecoderMemory};
+    int why = 0;
+    stb_vorbis* decoder = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &why, &block);
+    if (!decoder) {
         error = "not a readable Ogg Vorbis file";
         return false;
     }
-    out.channels = channels;
-    out.sampleRate = rate;
-    out.samples.assign(data, data + static_cast<size_t>(frames) * channels);
-    std::free(data);
+    const stb_vorbis_info info = stb_vorbis_get_info(decoder);
+    std::vector<short> samples;
+    short chunk[4096];
+    for (;;) {
+        int frames = stb_vorbis_get_samples_short_interleaved(decoder, info.channels, chunk, 4096);
+        if (frames <= 0) break;
+        samples.insert(samples.end(), chunk, chunk + static_cast<size_t>(frames) * info.channels);
+    }
+    stb_vorbis_close(decoder);
+    if (samples.empty()) {
+        error = "not a readable Ogg Vorbis file (no sound in it)";
+        return false;
+    }
+    out.channels = info.channels;
+    out.sampleRate = static_cast<int>(info.sample_rate);
+    out.samples = std::move(samples);
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/testing/TestWorld.h"
@@ -87,4 +90,19 @@ TEST(AudioClip, BrokenWavFilesSayWhy) {
     ASSERT_TRUE(AudioClip::decodeWav(wavHeader(1, 16, 8, 8), clip, error)) << error;
     EXPECT_EQ(clip.samples.size(), 4u);
     EXPECT_FALSE(AudioClip::decodeOgg({'O', 'g', 'g', 'S', 0, 0}, clip, error));
+}
+
+TEST(AudioClip, AnOggFileDecodesWithinTheDecodersOwnMemory) {
+    std::ifstream in(TestWorld::sourceDir() / "tests/fuzz/corpus/audio_clip/tone.ogg", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    AudioClip clip;
+    std::string error;
+    ASSERT_TRUE(AudioClip::decodeOgg(bytes, clip, error)) << error;
+    EXPECT_GT(clip.samples.size(), 100u);
+    EXPECT_GT(clip.sampleRate, 0);
+    EXPECT_GE(clip.channels, 1);
+    // Cut short inside its audio, it keeps what decoded; cut inside its headers, it is refused.
+    bytes.resize(bytes.size() / 8);
+    EXPECT_FALSE(AudioClip::decodeOgg(bytes, clip, error));
 }

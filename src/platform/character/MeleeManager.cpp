@@ -1,6 +1,7 @@
 #include "platform/character/MeleeManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/HumanoidRig.h"
@@ -28,6 +29,8 @@ void MeleeManager::describe(TypeInfo<MeleeManager>& t) {
         .field("hitRadius", &MeleeManager::hitRadius)
         .field("aimAssist", &MeleeManager::aimAssist)
         .field("comboGrace", &MeleeManager::comboGrace)
+        .field("blockDamageFactor", &MeleeManager::blockDamageFactor)
+        .field("blockAngle", &MeleeManager::blockAngle)
         .method("HitStart", &MeleeManager::HitStart)
         .method("HitEnd", &MeleeManager::HitEnd);
 }
@@ -43,8 +46,13 @@ void MeleeManager::onCreate() {
     animator_ = Ref<AnimationController>(entity().getComponent<AnimationController>());
 }
 
+Entity& MeleeManager::body() const {
+    Health* own = entity().getComponentInParent<Health>();
+    return own ? own->entity() : entity();
+}
+
 void MeleeManager::attack() {
-    if (attacks.empty()) return;
+    if (attacks.empty() || blockHeld_) return;
     if (current_ < 0) {
         // A press soon after a swing carries the combo on; otherwise it starts again.
         int next = (lastFinished_ >= 0 && sinceEnd_ <= comboGrace) ? lastFinished_ + 1 : 0;
@@ -52,6 +60,22 @@ void MeleeManager::attack() {
     } else if (queued_ < 0 && current_ + 1 < static_cast<int>(attacks.size())) {
         queued_ = current_ + 1;
     }
+}
+
+void MeleeManager::block(bool held) {
+    blockHeld_ = held;
+    if (held) queued_ = -1;  // a swing pressed for before the guard went up is dropped
+}
+
+bool MeleeManager::guards(const Vec3& attackerPosition) const {
+    if (!isBlocking()) return false;
+    const Transform& t = body().transform();
+    Vec3 toAttacker = attackerPosition - t.position(), facing = t.forward();
+    toAttacker.y = facing.y = 0.0f;
+    if (glm::length(toAttacker) < 0.01f) return true;  // too close to tell a side
+    if (glm::length(facing) < math::kEpsilon) return false;
+    float cosine = glm::dot(glm::normalize(facing), glm::normalize(toAttacker));
+    return cosine >= std::cos(glm::radians(blockAngle));
 }
 
 void MeleeManager::begin(int index) {
@@ -71,10 +95,9 @@ void MeleeManager::begin(int index) {
 
 void MeleeManager::turnToNearestFoe() {
     PhysicsWorld* physics = PhysicsWorld::of(engine());
-    Health* own = entity().getComponentInParent<Health>();
-    Entity& body = own ? own->entity() : entity();
+    const Health* own = entity().getComponentInParent<Health>();
     if (!physics || aimAssist <= 0.0f) return;
-    Vec3 at = body.transform().position();
+    Vec3 at = body().transform().position();
     // Only fighters draw the swing round; a crate beside the player does not.
     uint32_t fighters = engine().layers().mask({"Player", "Pedestrian", "Enemy"});
     float best = aimAssist;
@@ -89,7 +112,7 @@ void MeleeManager::turnToNearestFoe() {
         best = distance;
         toBest = to;
     }
-    if (glm::length(toBest) > 0.0f) body.transform().rotation(math::lookRotation(glm::normalize(toBest)));
+    if (glm::length(toBest) > 0.0f) body().transform().rotation(math::lookRotation(glm::normalize(toBest)));
 }
 
 void MeleeManager::HitStart(int limb) {
@@ -107,6 +130,8 @@ void MeleeManager::HitEnd(int) {
 void MeleeManager::onFrame() {
     float dt = Time::deltaTime();
     sinceEnd_ += dt;
+    if (AnimationController* anim = animator_.get(); anim && anim->hasParameter("IsBlocking"))
+        anim->setBool("IsBlocking", isBlocking());
     if (current_ < 0) return;
     const MeleeAttack& a = attacks[static_cast<size_t>(current_)];
     float before = elapsed_;
@@ -169,12 +194,20 @@ void MeleeManager::strike(Health& target, const Vec3& point) {
     const MeleeAttack& a = attacks[static_cast<size_t>(std::max(current_, 0))];
     Damage d;
     d.amount = a.damage;
-    Health* own = entity().getComponentInParent<Health>();
-    d.source = Ref<Entity>(own ? &own->entity() : &entity());
+    d.source = Ref<Entity>(&body());
     d.kind = DamageKind::Melee;
     d.point = point;
     d.impulse = transform().forward() * a.impulse;
+    MeleeManager* guard = target.entity().getComponentInChildren<MeleeManager>();
+    const bool guarded = guard && guard->guards(body().transform().position());
+    if (guarded) {
+        d.amount *= guard->blockDamageFactor;
+        d.impulse *= guard->blockDamageFactor;
+    }
     target.applyDamage(d);
+    // A guarded blow does not break the guard: the flinch it asked for is taken back.
+    AnimationController* anim = guarded ? guard->animator_.get() : nullptr;
+    if (anim && anim->animator && anim->hasParameter("Hit")) anim->resetTrigger("Hit");
 }
 
 }  // namespace vb

@@ -105,6 +105,54 @@ TEST(MeleeManager, ThreePressesPlayTheComboAndDealTheTablesDamage) {
     EXPECT_FLOAT_EQ(before - target.currentHealth(), table);
 }
 
+TEST(MeleeManager, AGuardFacingTheBlowTakesPartOfItAndOnlyThen) {
+    struct Case {
+        const char* what;
+        Vec3 defenderFaces;  // the attacker stands at the origin, the defender 0.7 m ahead of it
+        bool guardUp;
+        bool guarded;
+    };
+    const Case cases[] = {
+        {"facing the attacker", {0, 0, -1}, true, true},
+        {"half turned, within the guard", {0.7f, 0, -1}, true, true},
+        {"back to the attacker", {0, 0, 1}, true, false},
+        {"side on", {1, 0, 0}, true, false},
+        {"guard down", {0, 0, -1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        Health& defender = a.dummy("Defender", Vec3(0, 0.9f, 0.7f));
+        defender.entity().transform().rotation(math::lookRotation(glm::normalize(c.defenderFaces)));
+        MeleeManager& guard = defender.entity().addComponent<MeleeManager>();
+        guard.block(c.guardUp);
+        a.world.step(1);
+        EXPECT_EQ(guard.isBlocking(), c.guardUp);
+        a.melee->attack();
+        a.world.run(1.0f);
+        ASSERT_EQ(a.hits.size(), 1u);
+        const float full = a.melee->attacks[0].damage;
+        EXPECT_FLOAT_EQ(a.hits[0].second, c.guarded ? full * guard.blockDamageFactor : full);
+    }
+}
+
+TEST(MeleeManager, NoSwingWhileTheGuardIsUpAndTheGuardWaitsForTheSwingToEnd) {
+    Arena a;
+    a.world.step(1);
+    a.melee->block(true);
+    a.melee->attack();
+    EXPECT_FALSE(a.melee->isAttacking());
+    a.melee->block(false);
+    a.melee->attack();
+    ASSERT_TRUE(a.melee->isAttacking());
+    a.melee->attack();   // a combo press queued...
+    a.melee->block(true);  // ...is dropped when the guard goes up mid-swing
+    EXPECT_FALSE(a.melee->isBlocking()) << "the swing is not cut short";
+    a.world.run(1.5f);
+    EXPECT_FALSE(a.melee->isAttacking());
+    EXPECT_TRUE(a.melee->isBlocking());
+}
+
 TEST(MeleeManager, ASwingTurnsTowardTheNearestFoeWithinReach) {
     struct Case {
         const char* what;

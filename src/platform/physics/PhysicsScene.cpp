@@ -114,7 +114,8 @@ PhysicsScene::PhysicsScene(Engine& e, PhysicsWorld& w, const CollisionMatrix& m)
 }
 
 PhysicsScene::~PhysicsScene() {
-    while (dynamics->getNumConstraints() > 0) dynamics->removeConstraint(dynamics->getConstraint(0));
+    // Joints are left in the world as it goes: their owners (ragdolls) may already have freed them during
+    // shutdown, and taking one out reads it and both its bodies. Nothing else reads the world's joint list.
     for (auto& v : vehicles)
         if (v->vehicle) dynamics->removeAction(v->vehicle.get());
     for (auto& b : bodies)

@@ -34,7 +34,14 @@ Camera* Camera::main() {
     for (Entity* e : engine->findAllWithTag("MainCamera"))
         for (Camera* c : e->getComponents<Camera>())
             if (c->isActiveAndEnabled()) return c;
-    return nullptr;
+    // With the tagged camera switched off (the player at a vehicle's wheel), the view on screen is the
+    // topmost live camera that draws to it: what the player sees is what "in view" must mean.
+    RenderSystem* render = RenderSystem::current();
+    if (!render) return nullptr;
+    Camera* top = nullptr;
+    for (Camera* c : render->cameras.items())
+        if (c->isActiveAndEnabled() && !c->rendersToTexture() && (!top || c->depth > top->depth)) top = c;
+    return top;
 }
 
 Vec2 Camera::pixelSize() const {

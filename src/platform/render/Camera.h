@@ -35,7 +35,9 @@ public:
     int targetWidth = 512;
     int targetHeight = 512;
 
-    static Camera* main();  // first enabled camera on an active entity tagged "MainCamera"
+    // First enabled camera on an active entity tagged "MainCamera"; with none, the topmost camera drawing
+    // to the screen.
+    static Camera* main();
 
     bool rendersToTexture() const { return !targetTexture.empty(); }
     Vec2 pixelSize() const;  // the target texture's size or the screen's

@@ -18,16 +18,25 @@ Camera& addCamera(TestWorld& world, const char* name, Vec3 position, const char*
 
 }  // namespace
 
-TEST(Camera, MainIsTheEnabledCameraTaggedMainCamera) {
+TEST(Camera, MainIsTheEnabledCameraTaggedMainCameraElseTheTopmostOnScreen) {
     TestWorld world({registerRenderTypes});
     EXPECT_EQ(Camera::main(), nullptr);
-    addCamera(world, "Other", {}, "Untagged");
+    Camera& low = addCamera(world, "Low", {}, "Untagged");
+    Camera& chase = addCamera(world, "Chase", {}, "Untagged");
+    chase.depth = 2;
+    Camera& scope = addCamera(world, "Scope", {}, "Untagged");
+    scope.depth = 5;
+    scope.targetTexture = "scope";
     Camera& first = addCamera(world, "First", {});
     Camera& second = addCamera(world, "Second", {});
     EXPECT_EQ(Camera::main(), &first);
     first.enabled(false);
     EXPECT_EQ(Camera::main(), &second);
     second.entity().setActive(false);
+    EXPECT_EQ(Camera::main(), &chase);  // the scope draws into a texture, not on the screen
+    chase.enabled(false);
+    EXPECT_EQ(Camera::main(), &low);
+    low.enabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
 }
 

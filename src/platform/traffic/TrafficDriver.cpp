@@ -28,6 +28,7 @@ void TrafficDriver::describe(TypeInfo<TrafficDriver>& t) {
         .field("obstacleLayers", &TrafficDriver::obstacleLayers)
         .field("blockedSeconds", &TrafficDriver::blockedSeconds)
         .field("reverseSeconds", &TrafficDriver::reverseSeconds)
+        .field("castInterval", &TrafficDriver::castInterval)
         .field("wheelbase", &TrafficDriver::wheelbase)
         .field("halfLength", &TrafficDriver::halfLength)
         .field("siren", &TrafficDriver::siren)
@@ -36,6 +37,9 @@ void TrafficDriver::describe(TypeInfo<TrafficDriver>& t) {
 
 void TrafficDriver::onCreate() {
     random_.reseed(Random::shared().nextU32() + 1);
+    // Spread the casts of all drivers over the steps; the turn picker's draws stay as they were.
+    static int spread = 0;
+    castWait_ = spread++ % std::max(1, castInterval);
 }
 
 void TrafficDriver::chase(const Vec3& position) {
@@ -204,8 +208,7 @@ bool TrafficDriver::mayEnter(const TrafficNetwork& net, const Lane& from, float 
     return true;
 }
 
-float TrafficDriver::obstacleSpeed(TrafficNetwork& net, float speedNow, const Vec3& heading,
-                                   bool& castHit) const {
+float TrafficDriver::obstacleSpeed(TrafficNetwork& net, float speedNow, const Vec3& heading, bool& castHit) {
     auto speedFor = [&](float free) {
         free = std::max(0.0f, free);
         return std::min(std::sqrt(2.0f * comfortBrake * free), free / std::max(0.1f, headway));
@@ -218,26 +221,40 @@ float TrafficDriver::obstacleSpeed(TrafficNetwork& net, float speedNow, const Ve
         if (auto g = net.gapAhead(next_, -1.0f, this)) gap = net.length(*l) - s_ + *g + 1.0f;
     }
     if (gap) limit = speedFor(*gap - followDistance);
-    // Whatever else stands in the way: pedestrians, the player, cars that are not in traffic.
-    castHit = false;
-    if (PhysicsWorld* world = PhysicsWorld::of(engine())) {
-        Vec3 from = transform().position() + Vec3(0, 0.8f, 0) +
-                    transform().forward() * (halfLength + castRadius + 0.2f);
-        float reach = 4.0f + std::abs(speedNow) * 1.6f;
-        // The nearest hit only: the cast starts ahead of our own bumper, so it cannot be us.
-        if (auto hit = world->sphereCast(from, castRadius, heading, reach, uint32_t(obstacleLayers),
-                                         QueryTriggers::Ignore)) {
-            Entity* e = hit->entity();
-            if (e && &e->root() != &entity().root()) {
-                limit = std::min(limit, speedFor(hit->distance - 1.5f));
-                // Traffic ahead moves on by itself; anything else may hold us for good.
-                auto* other = e->root().getComponent<TrafficDriver>();
-                castHit = !other ||
-                          (other->status != VehicleStatus::AI && other->status != VehicleStatus::PoliceCar);
-            }
-        }
-    }
+    castAhead(speedNow, heading);
+    castHit = castHolds_;
+    if (castDistance_ >= 0.0f) limit = std::min(limit, speedFor(castDistance_ - 1.5f));
     return limit;
+}
+
+// Whatever else stands in the way: pedestrians, the player, cars that are not in traffic. The sweep
+// is the dearest query the AI makes, so it runs every castInterval steps; in between, the last hit
+// is carried closer by the distance driven since, so the driver never brakes later than it should.
+void TrafficDriver::castAhead(float speedNow, const Vec3& heading) {
+    if (castWait_ > 0) {
+        --castWait_;
+        if (castDistance_ >= 0.0f)
+            castDistance_ = std::max(0.0f, castDistance_ - std::abs(speedNow) * Time::fixedDeltaTime());
+        return;
+    }
+    castWait_ = std::max(0, castInterval - 1);
+    castDistance_ = -1.0f;
+    castHolds_ = false;
+    PhysicsWorld* world = PhysicsWorld::of(engine());
+    if (!world) return;
+    Vec3 from =
+        transform().position() + Vec3(0, 0.8f, 0) + transform().forward() * (halfLength + castRadius + 0.2f);
+    // Reach for one more step of travel, so the hit is still ahead of us until the next cast.
+    float reach = 4.0f + std::abs(speedNow) * (1.6f + Time::fixedDeltaTime() * float(castWait_));
+    // The nearest hit only: the cast starts ahead of our own bumper, so it cannot be us.
+    auto hit =
+        world->sphereCast(from, castRadius, heading, reach, uint32_t(obstacleLayers), QueryTriggers::Ignore);
+    Entity* e = hit ? hit->entity() : nullptr;
+    if (!e || &e->root() == &entity().root()) return;
+    castDistance_ = hit->distance;
+    // Traffic ahead moves on by itself; anything else may hold us for good.
+    auto* other = e->root().getComponent<TrafficDriver>();
+    castHolds_ = !other || (other->status != VehicleStatus::AI && other->status != VehicleStatus::PoliceCar);
 }
 
 void TrafficDriver::steerTowards(DrivingModel& m, const Vec3& target, float speedNow) {

@@ -40,6 +40,7 @@ public:
     int obstacleLayers = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11);
     float blockedSeconds = 3.0f;
     float reverseSeconds = 1.6f;
+    int castInterval = 2;  // physics steps between casts ahead
     float wheelbase = 2.6f;
     float halfLength = 2.3f;
 
@@ -70,7 +71,8 @@ private:
     int pickNext(const TrafficNetwork& net, const Lane& lane);
     Vec3 pointAhead(const TrafficNetwork& net, float distance) const;
     float laneSpeed(const TrafficNetwork& net, float speedNow) const;
-    float obstacleSpeed(TrafficNetwork& net, float speedNow, const Vec3& heading, bool& castHit) const;
+    float obstacleSpeed(TrafficNetwork& net, float speedNow, const Vec3& heading, bool& castHit);
+    void castAhead(float speedNow, const Vec3& heading);
     bool mayEnter(const TrafficNetwork& net, const Lane& from, float speedNow) const;
     void steerTowards(DrivingModel& m, const Vec3& target, float speedNow);
     void leaveNetwork();
@@ -85,6 +87,9 @@ private:
     float reverseLeft_ = 0.0f;
     float bypassLeft_ = 0.0f;
     float offset_ = 0.0f;
+    int castWait_ = 0;            // steps until the next cast ahead
+    float castDistance_ = -1.0f;  // metres to what the last cast hit, -1 for nothing
+    bool castHolds_ = false;      // it was something that will not drive off by itself
     bool chasing_ = false;
     Vec3 chaseTarget_{0.0f};
     Random random_;
