@@ -145,7 +145,7 @@ TEST(MeleeManager, NoSwingWhileTheGuardIsUpAndTheGuardWaitsForTheSwingToEnd) {
     a.melee->block(false);
     a.melee->attack();
     ASSERT_TRUE(a.melee->isAttacking());
-    a.melee->attack();   // a combo press queued...
+    a.melee->attack();     // a combo press queued...
     a.melee->block(true);  // ...is dropped when the guard goes up mid-swing
     EXPECT_FALSE(a.melee->isBlocking()) << "the swing is not cut short";
     a.world.run(1.5f);
