@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "synth/Noise.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -26,19 +28,7 @@ double noteHz(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed) {}
-    double next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483647.5 - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
+using synth::Noise;
 
 // One note or hit placed on the loop's timeline.
 struct Voice {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "synth/Noise.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -30,20 +32,7 @@ double timeAt(size_t i) {
     return static_cast<double>(i) / kRate;
 }
 
-// Small, fixed noise generator (xorshift) so the clips never change between runs or machines.
-class Noise {
-public:
-    explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
-    double next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483647.5 - 1.0;
-    }
-
-private:
-    uint32_t state_;
-};
+using synth::Noise;
 
 // Second-order filter with the usual cookbook coefficients.
 class Biquad {

@@ -2,7 +2,7 @@
 
 #include "herolevels/ActivateEffect.h"
 #include "herolevels/AreaForceEffect.h"
-#include "herolevels/EnemySpecialPowersHandler.h"
+#include "herolevels/EnemyPowersHandler.h"
 #include "herolevels/GameControllerSuperHero.h"
 #include "herolevels/HideEffectCustom.h"
 #include "herolevels/LevelControllerSuperHero.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "herolevels/ActivateEffect.h"
-#include "herolevels/EnemySpecialPowersHandler.h"
+#include "herolevels/EnemyPowersHandler.h"
 #include "herolevels/GameControllerSuperHero.h"
 #include "herolevels/HideEffectCustom.h"
 #include "herolevels/ParticalController.h"

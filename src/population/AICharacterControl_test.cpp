@@ -21,6 +21,7 @@
 #include "population/FreeRoamingAI.h"
 #include "population/PedestrianCrowd.h"
 #include "population/PopulationTypes.h"
+#include "population/testkit/StreetTestKit.h"
 #include "vehicles/AIContoller.h"
 #include "vehicles/VehiclesTypes.h"
 
@@ -28,21 +29,9 @@ using namespace vb;
 
 namespace {
 
-void registerForTest(Registry& r) {
-    registerPhysicsTypes(r);
-    registerNavigationTypes(r);
-    registerAnimationTypes(r);
-    registerRenderTypes(r);
-    registerParticleTypes(r);
-    registerCharacterTypes(r);
-    registerVehiclesTypes(r);
-    registerPopulationTypes(r);
-    registerCombatTypes(r);  // the breakables along the streets
-}
-
 // Open ground with a navigation mesh, a player to look at and the population manager.
 struct Street {
-    TestWorld world{{registerForTest}, 5};
+    TestWorld world{{streetkit::registerStreetTypes}, 5};
     AIContoller* manager = nullptr;
     Entity* player = nullptr;
 

@@ -21,24 +21,13 @@
 #include "population/CombatTypes.h"
 #include "population/PedestrianCrowd.h"
 #include "population/PopulationTypes.h"
+#include "population/testkit/StreetTestKit.h"
 #include "vehicles/AIContoller.h"
 #include "vehicles/VehiclesTypes.h"
 
 using namespace vb;
 
 namespace {
-
-void registerForTest(Registry& r) {
-    registerPhysicsTypes(r);
-    registerNavigationTypes(r);
-    registerAnimationTypes(r);
-    registerRenderTypes(r);
-    registerParticleTypes(r);
-    registerCharacterTypes(r);
-    registerVehiclesTypes(r);
-    registerPopulationTypes(r);
-    registerCombatTypes(r);  // the city's breakable props
-}
 
 const std::vector<std::string> kLooks = {"pedestrian_casual", "pedestrian_dress", "pedestrian_office",
                                          "pedestrian_student"};
@@ -68,7 +57,7 @@ struct SmallCity {
             {"id": "c", "template": "templates/city.json"},
             {"id": "t", "name": "Traffic", "components": [{"type": "TrafficNetwork", "graph": "city/lanes.json"}]},
             {"id": "crowd", "name": "Crowd", "components": [{"type": "PedestrianCrowd"}]}]})";
-        world = std::make_unique<TestWorld>(std::vector<RegisterFn>{registerForTest}, 3, root);
+        world = std::make_unique<TestWorld>(std::vector<RegisterFn>{streetkit::registerStreetTypes}, 3, root);
         EXPECT_TRUE(world->scenes().loadFileNow(root / "city_scene.json", "city_scene.json"))
             << (world->log().empty() ? "" : world->log().back());
         world->step();

@@ -202,6 +202,22 @@ void DriveVehicle::approach(const Entity& point, float dt) {
 }
 
 // A rotation and its negation are the same turn, so the dot product is taken as a magnitude.
+// Under the seat, the character comes to the handle; once there its boarding clip starts from the top.
+bool DriveVehicle::seatAndStart(Entity& seat, const Entity& handle, float dt, const char* floatParameter,
+                                const char* boolParameter, const char* state) {
+    entity().setParent(&seat, true);
+    ComponentsStatus(false);
+    approach(handle, dt);
+    if (!arrivedAt(handle)) return false;
+    if (AnimationController* anim = animator.get()) {
+        anim->forceNormalizedTime(0.0f, 0);
+        anim->setFloat(floatParameter, 1.0f);
+        anim->setBool(boolParameter, true);
+        anim->play(state, 0);
+    }
+    return true;
+}
+
 bool DriveVehicle::arrivedAt(const Entity& point) const {
     const Transform& me = entity().transform();
     return glm::length(me.position() - point.transform().position()) < 0.00001f &&
@@ -290,16 +306,7 @@ void DriveVehicle::runDoorSequence(const Kind& kind, bool& flag) {
     auto* heli = kind.helicopter ? HeliController.get() : nullptr;
     switch (playerCarStatus) {
         case PlayerCarStatus::Idle:
-            entity().setParent(seat, true);
-            ComponentsStatus(false);
-            approach(*handle, dt);
-            if (!arrivedAt(*handle)) break;
-            if (anim) {
-                anim->forceNormalizedTime(0.0f, 0);
-                anim->setFloat(kind.floatParameter, 1.0f);
-                anim->setBool(kind.boolParameter, true);
-                anim->play(kind.state, 0);
-            }
+            if (!seatAndStart(*seat, *handle, dt, kind.floatParameter, kind.boolParameter, kind.state)) break;
             playDoorSound(true, kind);
             playerCarStatus = PlayerCarStatus::OpenDoor;
             break;
@@ -392,16 +399,7 @@ void DriveVehicle::GetinBike() {
     float time = t();
     switch (playerBikeStatus) {
         case PlayerBikeStatus::Idle:
-            entity().setParent(seat, true);
-            ComponentsStatus(false);
-            approach(*handle, dt);
-            if (!arrivedAt(*handle)) break;
-            if (anim) {
-                anim->forceNormalizedTime(0.0f, 0);
-                anim->setFloat("BikeStatus", 1.0f);
-                anim->setBool("DriveBike", true);
-                anim->play("Drive Bike", 0);
-            }
+            if (!seatAndStart(*seat, *handle, dt, "BikeStatus", "DriveBike", "Drive Bike")) break;
             playerBikeStatus = PlayerBikeStatus::GettingOn;
             break;
         case PlayerBikeStatus::GettingOn:

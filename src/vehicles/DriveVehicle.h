@@ -90,6 +90,8 @@ private:
     void advance(const char* parameter, float value);
     void approach(const vb::Entity& point, float dt);
     bool arrivedAt(const vb::Entity& point) const;
+    bool seatAndStart(vb::Entity& seat, const vb::Entity& handle, float dt, const char* floatParameter,
+                      const char* boolParameter, const char* state);
     void swingDoor(vb::Entity* which, float angle, float rate, float dt);
     void playDoorSound(bool open, const Kind& kind);
     void playMusic(const vb::Asset<vb::AudioClip>& clip);

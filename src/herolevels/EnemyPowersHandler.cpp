@@ -1,4 +1,4 @@
-#include "herolevels/EnemySpecialPowersHandler.h"
+#include "herolevels/EnemyPowersHandler.h"
 
 #include "herolevels/EffectSpawning.h"
 #include "platform/animation/AnimationController.h"
