@@ -13,12 +13,12 @@ void Explosive::describe(TypeInfo<Explosive>& t) {
 }
 
 void Explosive::onFirstRun() {
-    ExplosionSpec spec;
-    spec.center = transform().position();
-    spec.radius = radius;
-    spec.force = force;
-    spec.damage = damage;
-    spec.effect = effect;
-    spec.source = Ref<Entity>(&entity());
-    particles::explode(engine(), spec);
+    ExplosionSettings explosion;
+    explosion.center = transform().position();
+    explosion.radius = radius;
+    explosion.force = force;
+    explosion.damage = damage;
+    explosion.effect = effect;
+    explosion.source = Ref<Entity>(&entity());
+    particles::explode(engine(), explosion);
 }

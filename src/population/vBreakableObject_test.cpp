@@ -95,7 +95,7 @@ TEST(vBreakableObject, TwoCausesInOneFrameBreakItOnceIntoItsBrokenVersion) {
 
 TEST(vBreakableObject, ABlastThroughItsHealthShattersIt) {
     Crate k({0, 0.5f, 0}, true, true);
-    ExplosionSpec blast;
+    ExplosionSettings blast;
     blast.center = k.crate->transform().position() + Vec3(2, 0, 0);
     blast.radius = 4.0f;
     particles::explode(k.arena.world.engine(), blast);

@@ -22,7 +22,7 @@ void MissileBlast::onDestroy() {
 }
 
 void MissileBlast::onHit(Projectile& p, const RaycastHit& hit) {
-    ExplosionSpec blast;
+    ExplosionSettings blast;
     blast.center = hit.point;
     blast.radius = radius;
     blast.force = force;

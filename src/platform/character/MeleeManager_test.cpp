@@ -205,11 +205,11 @@ TEST(Health, ABlastHurtsTheHealthOverTheStruckColliderWithinItsRadiusOnly) {
     std::vector<DamageKind> kinds;
     inside.damaged.add([&](Health&, const Damage& d) { kinds.push_back(d.kind); });
     a.world.step(1);
-    ExplosionSpec spec;
-    spec.radius = 5.0f;
-    spec.damage = 50.0f;
-    spec.source = Ref<Entity>(a.fighter);
-    particles::explode(a.world.engine(), spec);
+    ExplosionSettings explosion;
+    explosion.radius = 5.0f;
+    explosion.damage = 50.0f;
+    explosion.source = Ref<Entity>(a.fighter);
+    particles::explode(a.world.engine(), explosion);
     EXPECT_EQ(kinds, std::vector<DamageKind>{DamageKind::Explosion});  // once, for two colliders
     EXPECT_LT(inside.currentHealth(), 100.0f);
     EXPECT_EQ(outside.currentHealth(), 100.0f);

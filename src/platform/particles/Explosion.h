@@ -16,7 +16,7 @@
 
 namespace vb {
 
-struct ExplosionSpec {
+struct ExplosionSettings {
     Vec3 center{0.0f};
     float radius = 5.0f;
     float force = 600.0f;  // impulse at the centre, newton-seconds
@@ -52,7 +52,7 @@ namespace particles {
 void setExplosionDamageHook(ExplosionDamageHook hook);
 
 // Each body and each receiver is struck once however many of its colliders the blast touches.
-ExplosionResult explode(Engine& scene, const ExplosionSpec& spec);
+ExplosionResult explode(Engine& scene, const ExplosionSettings& explosion);
 
 }  // namespace particles
 }  // namespace vb

@@ -47,13 +47,13 @@ struct Blast {
         return e;
     }
     ExplosionResult explode(float radius = 5.0f) {
-        ExplosionSpec spec;
-        spec.center = {0, 0, 0};
-        spec.radius = radius;
-        spec.force = 100.0f;
-        spec.damage = 80.0f;
-        spec.upwardsModifier = 0.0f;
-        ExplosionResult r = particles::explode(world.engine(), spec);
+        ExplosionSettings explosion;
+        explosion.center = {0, 0, 0};
+        explosion.radius = radius;
+        explosion.force = 100.0f;
+        explosion.damage = 80.0f;
+        explosion.upwardsModifier = 0.0f;
+        ExplosionResult r = particles::explode(world.engine(), explosion);
         world.step();
         return r;
     }
@@ -102,9 +102,9 @@ TEST(Explosion, DamagesEachReceiverOnceFadingWithDistanceAndNothingBeyond) {
 
 TEST(Explosion, ShowsItsEffectAtTheCentre) {
     Blast b;
-    ExplosionSpec spec;
-    spec.center = {4, 1, 2};
-    particles::explode(b.world.engine(), spec);
+    ExplosionSettings explosion;
+    explosion.center = {4, 1, 2};
+    particles::explode(b.world.engine(), explosion);
     auto emitters = b.world.engine().findAll<ParticleEmitter>();
     ASSERT_EQ(emitters.size(), 1u);
     EXPECT_EQ(emitters[0]->effect, "explosion");
